@@ -2,6 +2,11 @@
 // Advisory locks of one write transaction, taken in an order that can't
 // deadlock (PostgreSQL; SQLite already serialises writers, nothing is taken).
 //
+// Keys sort by their level first, then by a hash of their text. Record keys
+// (a voucher's identity) come before numbering keys (an entry-number family):
+// a transaction that writes its numbered rows last may lock every record it
+// needs first and then wait for the families it numbers in, in order.
+//
 // A transaction never waits for a lock while it holds one whose key sorts
 // after it: a key that sorts above every key held is waited for; any other is
 // only tried (pg_try_advisory_xact_lock). When that one is busy, tomarBloqueo
@@ -17,24 +22,36 @@
 #include <QString>
 #include <QStringList>
 
+#include <vector>
+
 namespace vexa {
+
+enum class NivelBloqueo { Registro = 0, Numeracion = 1 };
+
+struct ClaveBloqueo {
+    QString clave;
+    NivelBloqueo nivel = NivelBloqueo::Registro;
+};
 
 // A lock another transaction holds, that this one may not wait for.
 class BloqueoOcupado : public ErrorVexa {
 public:
-    explicit BloqueoOcupado(QString clave)
-        : ErrorVexa(0, QStringLiteral("Bloqueo ocupado por otra estación: ") + clave), clave_(std::move(clave)) {}
-    const QString& clave() const { return clave_; }
+    explicit BloqueoOcupado(QString clave, NivelBloqueo nivel = NivelBloqueo::Registro)
+        : ErrorVexa(0, QStringLiteral("Bloqueo ocupado por otra estación: ") + clave), clave_{std::move(clave), nivel} {}
+    const QString& clave() const { return clave_.clave; }
+    const ClaveBloqueo& bloqueo() const { return clave_; }
 
 private:
-    QString clave_;
+    ClaveBloqueo clave_;
 };
 
 // Takes the lock of the key until the transaction ends (see above). Keys are
 // compared without regard to letter case and outer blanks.
-void tomarBloqueo(Conexion& con, const QString& clave);
-// Takes the keys, waiting for each, lowest first (at the start of a transaction).
-void tomarBloqueosEnOrden(Conexion& con, const QStringList& claves);
+void tomarBloqueo(Conexion& con, const QString& clave, NivelBloqueo nivel = NivelBloqueo::Registro);
+// Takes the keys, lowest first, waiting for each that sorts above every key
+// held (all of them at the start of a transaction).
+void tomarBloqueosEnOrden(Conexion& con, const std::vector<ClaveBloqueo>& claves);
+void tomarBloqueosEnOrden(Conexion& con, const QStringList& claves, NivelBloqueo nivel = NivelBloqueo::Registro);
 
 // A deadlock or a serialisation failure: the transaction is to be done again,
 // the data are not at fault.
