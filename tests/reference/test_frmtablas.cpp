@@ -1,0 +1,298 @@
+// The reference-table window driven as the operator would: each table opened,
+// the code field, the toolbar's states, saves, deletions, the read-only VAT
+// conditions, the navigator and the lookup.
+#include "AyudaReferencias.h"
+#include "BaseDePrueba.h"
+
+#include "ContextoEmpresa.h"
+#include "Dialogos.h"
+#include "ListaConsulta.h"
+#include "NavegadorRegistros.h"
+#include "RegistroVentanas.h"
+#include "UtilTeb.h"
+#include "VentanasReferencia.h"
+#include "frmTablas.h"
+
+#include <QComboBox>
+#include <QLabel>
+#include <QLineEdit>
+
+using namespace vexa;
+using namespace vexa::prueba;
+using namespace vexa::plataforma;
+
+namespace {
+
+class FrmTablas : public BaseDePrueba {
+protected:
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        filasDeReferencia(con());
+        instalarListaConsulta(&lista);
+        ctx = std::make_unique<ContextoEmpresa>(con());
+        w = std::make_unique<frmTablas>(*ctx);
+    }
+    void TearDown() override
+    {
+        w.reset();
+        instalarListaConsulta(nullptr);
+        BaseDePrueba::TearDown();
+    }
+    void elegir(const QString& titulo)
+    {
+        const int i = w->CmbTablas->findText(titulo);
+        ASSERT_GE(i, 0) << titulo.toStdString();
+        w->CmbTablas->setCurrentIndex(i);
+        emit w->CmbTablas->activated(i);
+    }
+    void enter(int i, const QString& texto)
+    {
+        w->TxtFields[size_t(i)]->setText(texto);
+        w->TxtFields_KeyDown(i, Qt::Key_Return);
+    }
+    QString campo(int i) const { return w->TxtFields[size_t(i)]->text(); }
+    // Enabled keys of the toolbar, in its order.
+    QStringList habilitadas() const
+    {
+        QStringList r;
+        for (const QString& k : UtilTeb::claves())
+            if (w->UtilTeb1->habilitado(k)) r << k;
+        return r;
+    }
+    QString descripcion(const QString& tabla, const QString& codigo)
+    {
+        return con().Escalar(QStringLiteral("SELECT DESCRIPCION FROM %1 WHERE CODIGO = ?").arg(tabla), {codigo}).toString().trimmed();
+    }
+    GuionDialogos dlg;
+    ListaConsultaGuion lista;
+    std::unique_ptr<ContextoEmpresa> ctx;
+    std::unique_ptr<frmTablas> w;
+};
+
+TEST_P(FrmTablas, CadaTablaSeAbreConSuClaveYSusCampos)
+{
+    EXPECT_EQ(w->windowTitle(), QStringLiteral("Tablas de Referencias"));
+    ASSERT_EQ(w->CmbTablas->count(), 9);
+    EXPECT_FALSE(w->UtilTeb1->habilitado("REPORTE"));
+    EXPECT_EQ(w->lblLabels[0]->text(), QStringLiteral("Código:"));
+    EXPECT_EQ(w->TxtFields[0]->maxLength(), 4);
+    EXPECT_EQ(w->TxtFields[1]->maxLength(), 30);
+    struct Caso { int indice; const char* clave; bool dias; };
+    const Caso casos[] = {{1, "CODIGO", false}, {2, "CODIGO", false}, {3, "CODIGO", false}, {4, "CODIGO", false},
+                          {5, "CODIGO", false}, {6, "IDCOND_CPRA_VTA", true}, {7, "IDCategoria", false},
+                          {8, "IDBanco", false}, {0, "CODIGO", false}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.indice);
+        elegir(w->CmbTablas->itemText(c.indice));
+        EXPECT_EQ(w->TxtFields[0]->property("DataField").toString(), QString::fromLatin1(c.clave));
+        EXPECT_EQ(!w->TxtFields[2]->isHidden(), c.dias);
+        EXPECT_EQ(!w->lblLabels[2]->isHidden(), c.dias);
+        ASSERT_NE(w->tabla(), nullptr);
+        EXPECT_FALSE(w->filas().empty());
+    }
+    EXPECT_TRUE(dlg.mostrados.isEmpty()) << dlg.ultimo().toStdString();
+}
+
+TEST_P(FrmTablas, CodigoVacioExistenteYNuevo)
+{
+    elegir(QStringLiteral("Provincias"));
+    EXPECT_EQ(habilitadas(), (QStringList{"NUEVO", "CONSULTAR", "PLANILLA", "CERRAR"}));
+    enter(0, QString());
+    ASSERT_EQ(dlg.mostrados.size(), 1);
+    EXPECT_EQ(dlg.mostrados[0].texto, QStringLiteral(" Debe informar el Codigo!"));
+    EXPECT_EQ(dlg.mostrados[0].titulo, QStringLiteral("Aviso al operador..."));
+    EXPECT_EQ(dlg.mostrados[0].estilo, vbInformation);
+
+    // "2" finds "0002": its row for change.
+    enter(0, QStringLiteral("2"));
+    EXPECT_EQ(campo(0), QStringLiteral("0002"));
+    EXPECT_EQ(campo(1), QStringLiteral("Mendoza"));
+    EXPECT_TRUE(w->Modificar);
+    EXPECT_EQ(habilitadas(), (QStringList{"GRABAR", "BORRAR", "CONSULTAR", "PLANILLA", "CANCELAR"}));
+    EXPECT_TRUE(w->Util0011->isHidden());
+
+    // A new "7": empty fields, stored as "0007", BORRAR off.
+    enter(0, QStringLiteral("7"));
+    EXPECT_EQ(campo(0), QStringLiteral("0007"));
+    EXPECT_EQ(campo(1), QString());
+    EXPECT_TRUE(w->Nuevo);
+    EXPECT_FALSE(w->UtilTeb1->habilitado("BORRAR"));
+    w->UtilTeb1_ButtonClick("BORRAR"); // even asked for: nothing to delete, nothing asked
+    EXPECT_EQ(dlg.mostrados.size(), 1);
+    EXPECT_EQ(contar(con(), QStringLiteral("SELECT COUNT(*) FROM TA_ESTADOS")), 3);
+
+    // An empty description stops the save.
+    w->UtilTeb1_ButtonClick("GRABAR");
+    EXPECT_EQ(dlg.ultimo(), QStringLiteral(" Debe informar un Detalle! "));
+    EXPECT_EQ(contar(con(), QStringLiteral("SELECT COUNT(*) FROM TA_ESTADOS")), 3);
+    w->TxtFields[1]->setText(QStringLiteral("Neuquén"));
+    w->UtilTeb1_ButtonClick("GRABAR");
+    EXPECT_EQ(descripcion("TA_ESTADOS", "0007"), QStringLiteral("Neuquén"));
+    EXPECT_FALSE(w->Nuevo);
+    EXPECT_EQ(habilitadas(), (QStringList{"NUEVO", "CONSULTAR", "PLANILLA", "CERRAR"}));
+    EXPECT_FALSE(w->Util0011->isHidden());
+
+    // A change keeps the key.
+    enter(0, QStringLiteral("0007"));
+    w->TxtFields[1]->setText(QStringLiteral("Neuquén Capital"));
+    w->UtilTeb1_ButtonClick("GRABAR");
+    EXPECT_EQ(descripcion("TA_ESTADOS", "0007"), QStringLiteral("Neuquén Capital"));
+    EXPECT_EQ(contar(con(), QStringLiteral("SELECT COUNT(*) FROM TA_ESTADOS")), 4);
+}
+
+TEST_P(FrmTablas, MonedasSoloCambianLaDescripcion)
+{
+    elegir(QStringLiteral("Monedas (Modifique la Descripción)"));
+    enter(0, QStringLiteral("3"));
+    EXPECT_EQ(dlg.ultimo(), QStringLiteral("No puede agregar nuevos registros, sólo puede modificar la descripcion de los mismos"));
+    EXPECT_FALSE(w->UtilTeb1->habilitado("GRABAR"));
+    enter(0, QStringLiteral("2"));
+    EXPECT_EQ(campo(1), QStringLiteral("Dólares"));
+    w->TxtFields[1]->setText(QStringLiteral("Dólar estadounidense"));
+    w->UtilTeb1_ButtonClick("GRABAR");
+    EXPECT_EQ(descripcion("TA_MONEDAS", "2"), QStringLiteral("Dólar estadounidense"));
+    EXPECT_EQ(contar(con(), QStringLiteral("SELECT COUNT(*) FROM TA_MONEDAS")), 2);
+}
+
+TEST_P(FrmTablas, BorrarCentroDeCostoPreguntaDosVeces)
+{
+    const QString cuentas = QStringLiteral("SELECT COUNT(*) FROM MA_CUENTASCCOSTO WHERE CCOSTO = '0001'");
+    elegir(QStringLiteral("Centros de Costo"));
+    enter(0, QStringLiteral("1"));
+    dlg.respuestas.clear();
+    dlg.respuestas.enqueue(vbYes); dlg.respuestas.enqueue(vbNo);
+    w->UtilTeb1_ButtonClick("BORRAR");
+    ASSERT_EQ(dlg.mostrados.size(), 2);
+    EXPECT_EQ(dlg.mostrados[0].texto, QStringLiteral("Confirma la baja de este registro?"));
+    EXPECT_EQ(dlg.mostrados[0].titulo, QStringLiteral("Atención!"));
+    EXPECT_EQ(dlg.mostrados[0].estilo, vbYesNo | vbExclamation | vbDefaultButton2);
+    EXPECT_TRUE(dlg.mostrados[1].texto.startsWith(QStringLiteral("Si elimina un Centro de Costos, también Eliminará")));
+    EXPECT_EQ(contar(con(), cuentas), 2);
+    EXPECT_EQ(descripcion("TA_CCOSTO", "0001"), QStringLiteral("Administración"));
+    EXPECT_EQ(campo(0), QStringLiteral("0001")); // the first row shown again
+
+    // Yes to both: the centre and its shares go.
+    dlg.mostrados.clear();
+    dlg.respuestas.clear();
+    dlg.respuestas.enqueue(vbYes); dlg.respuestas.enqueue(vbYes);
+    w->UtilTeb1_ButtonClick("BORRAR");
+    EXPECT_EQ(dlg.mostrados.size(), 2);
+    EXPECT_EQ(contar(con(), QStringLiteral("SELECT COUNT(*) FROM TA_CCOSTO WHERE CODIGO = '0001'")), 0);
+    EXPECT_EQ(contar(con(), cuentas), 0);
+    EXPECT_EQ(campo(0), QStringLiteral("0002"));
+}
+
+TEST_P(FrmTablas, BorraLaFilaMostradaPorSuClave)
+{
+    elegir(QStringLiteral("Provincias"));
+    enter(0, QStringLiteral("1"));
+    // The code typed over afterwards is not what BORRAR deletes.
+    w->TxtFields[0]->setText(QStringLiteral("0003"));
+    dlg.respuestas.clear();
+    dlg.respuestas.enqueue(vbYes);
+    w->UtilTeb1_ButtonClick("BORRAR");
+    EXPECT_EQ(contar(con(), QStringLiteral("SELECT COUNT(*) FROM TA_ESTADOS WHERE CODIGO = '0001'")), 0);
+    EXPECT_EQ(contar(con(), QStringLiteral("SELECT COUNT(*) FROM TA_ESTADOS")), 2);
+}
+
+TEST_P(FrmTablas, CondicionDeIvaSoloSeMuestraPorCualquierCamino)
+{
+    const auto soloMuestra = [&](const char* donde) {
+        SCOPED_TRACE(donde);
+        for (QLineEdit* t : w->TxtFields) EXPECT_FALSE(t->isEnabled());
+        for (const char* k : {"NUEVO", "GRABAR", "BORRAR"}) EXPECT_FALSE(w->UtilTeb1->habilitado(k)) << k;
+        EXPECT_TRUE(w->UtilTeb1->habilitado("PLANILLA"));
+        EXPECT_TRUE(w->UtilTeb1->habilitado("CONSULTAR"));
+    };
+    soloMuestra("al abrir");
+    w->Util0011_Click("SIGUIENTE");
+    EXPECT_EQ(campo(1), QStringLiteral("Exento"));
+    soloMuestra("navegando");
+    lista.respuestas.enqueue(QStringLiteral("0001"));
+    w->UtilTeb1_ButtonClick("CONSULTAR");
+    ASSERT_EQ(lista.pedidos.size(), 1);
+    EXPECT_EQ(campo(1), QStringLiteral("Responsable Inscripto"));
+    soloMuestra("tras la consulta");
+    w->UtilTeb1_ButtonClick("CANCELAR");
+    soloMuestra("tras cancelar");
+    w->UtilTeb1_ButtonClick("GRABAR");
+    w->UtilTeb1_ButtonClick("BORRAR");
+    EXPECT_EQ(contar(con(), QStringLiteral("SELECT COUNT(*) FROM TA_CONDIVA")), 2);
+    EXPECT_TRUE(dlg.mostrados.isEmpty()) << dlg.ultimo().toStdString();
+}
+
+TEST_P(FrmTablas, CantidadDeDiasQueNoEsEntera)
+{
+    elegir(QStringLiteral("Condiciones de Compra/Venta"));
+    enter(0, QStringLiteral("9"));
+    EXPECT_TRUE(w->Nuevo);
+    w->TxtFields[1]->setText(QStringLiteral("Plazo"));
+    w->TxtFields[2]->setText(QStringLiteral("3.5"));
+    w->UtilTeb1_ButtonClick("GRABAR");
+    EXPECT_TRUE(dlg.ultimo().contains(QStringLiteral("Cantidad de Dias"))) << dlg.ultimo().toStdString();
+    EXPECT_EQ(contar(con(), QStringLiteral("SELECT COUNT(*) FROM V_TA_CPRA_VTA")), 2);
+    w->TxtFields[2]->setText(QStringLiteral("15"));
+    w->UtilTeb1_ButtonClick("GRABAR");
+    EXPECT_EQ(con().Escalar(QStringLiteral("SELECT CantidadDias FROM V_TA_CPRA_VTA WHERE IDCOND_CPRA_VTA = 9")).toInt(), 15);
+    // The lookup belongs to CODIGO keys only.
+    w->IndiceActual = 0;
+    w->UtilTeb1_ButtonClick("CONSULTAR");
+    EXPECT_TRUE(lista.pedidos.isEmpty());
+}
+
+TEST_P(FrmTablas, NavegadorSinDarLaVuelta)
+{
+    elegir(QStringLiteral("Provincias"));
+    w->Util0011_Click("PRIMERO");
+    EXPECT_EQ(campo(1), QStringLiteral("Córdoba"));
+    w->Util0011_Click("ANTERIOR"); // before the first: the fields keep the row
+    EXPECT_EQ(campo(1), QStringLiteral("Córdoba"));
+    w->Util0011_Click("SIGUIENTE");
+    EXPECT_EQ(campo(1), QStringLiteral("Córdoba")); // back on the first row
+    w->Util0011_Click("ULTIMO");
+    EXPECT_EQ(campo(1), QStringLiteral("Salta"));
+    for (int i = 0; i < 3; ++i) w->Util0011_Click("SIGUIENTE");
+    EXPECT_EQ(campo(1), QStringLiteral("Salta"));
+    w->Util0011_Click("ANTERIOR");
+    EXPECT_EQ(campo(1), QStringLiteral("Salta"));
+    w->Util0011_Click("ANTERIOR");
+    EXPECT_EQ(campo(1), QStringLiteral("Mendoza"));
+    // A NULL shows as an empty field.
+    elegir(QStringLiteral("Condiciones de Compra/Venta"));
+    w->Util0011_Click("ULTIMO");
+    EXPECT_EQ(campo(1), QStringLiteral("A convenir"));
+    EXPECT_EQ(campo(2), QString());
+}
+
+TEST_P(FrmTablas, UnErrorAlGrabarConservaLaVentana)
+{
+    elegir(QStringLiteral("Paises"));
+    enter(0, QStringLiteral("5"));
+    w->TxtFields[1]->setText(QStringLiteral("Perú"));
+    fallaEn(con(), QStringLiteral("TA_PAISES"), QStringLiteral("INSERT"));
+    w->UtilTeb1_ButtonClick("GRABAR");
+    EXPECT_TRUE(w->HayError);
+    ASSERT_FALSE(dlg.mostrados.isEmpty());
+    EXPECT_TRUE(dlg.ultimo().contains(QStringLiteral("falla inyectada"))) << dlg.ultimo().toStdString();
+    EXPECT_EQ(campo(0), QStringLiteral("0005"));
+    EXPECT_EQ(campo(1), QStringLiteral("Perú"));
+    EXPECT_TRUE(w->UtilTeb1->habilitado("GRABAR"));
+    EXPECT_EQ(contar(con(), QStringLiteral("SELECT COUNT(*) FROM TA_PAISES")), 1);
+}
+
+TEST_P(FrmTablas, RegistradaPorNombre)
+{
+    registrarVentanasReferencia();
+    std::unique_ptr<QWidget> v(crearVentana(QStringLiteral("frmTablas"), *ctx));
+    ASSERT_TRUE(v);
+    EXPECT_EQ(v->objectName(), QStringLiteral("frmTablas"));
+    std::unique_ptr<QWidget> d(crearVentana(QStringLiteral("FrmDefVistas"), *ctx));
+    ASSERT_TRUE(d);
+    EXPECT_EQ(d->windowTitle(), QStringLiteral("Definición de Atributos Operativos"));
+}
+
+VEXA_AMBOS_MOTORES(FrmTablas);
+
+} // namespace
