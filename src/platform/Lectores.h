@@ -1,8 +1,9 @@
 #pragma once
-// The readers of typed text, one per kind of value: an amount, a decimal
-// number, a whole number, a date, a month of a year. Windows and rules read a
-// field's text through these and nothing else, so the same text means the
-// same value everywhere.
+// The readers of text, one per kind of value: an amount, a decimal number, a
+// whole number, a date, a month of a year, and the number at the start of a
+// stored text. Windows and rules read a field's, a file's or a stored text
+// through these and nothing else, so the same text means the same value
+// everywhere.
 //
 // Every reader trims blanks around the text and tells what it found:
 //
@@ -11,7 +12,7 @@
 //   if (!costo.valido()) ...                  // not an amount (or beyond the limit)
 //   Moneda m = costo.o(Moneda());             // the value, or this one when not read
 //
-// Numbers share one grammar (the amounts'): a sign before the number or a
+// Typed numbers share one grammar (the amounts'): a sign before the number or a
 // minus after it; '.' or ',' as the decimal mark; with both marks the last
 // one is the decimal mark; several marks of one kind group thousands, which
 // then group three digits ("1.234.567"). Exponents are no number.
@@ -80,11 +81,30 @@ Leido<double> decimal(const QString& texto);
 // A whole number (a code, a year, a count): decimals only when they are all
 // zeros ("12.00"). FueraDeRango: beyond 64 bits.
 Leido<qint64> entero(const QString& texto);
+// A whole number where decimals were always taken and rounded half away from
+// zero ("12.5" -> 13, "-2.5" -> -3): a count or a code typed in a field that
+// never refused them. The amounts' grammar without their maximum: FueraDeRango
+// beyond +/- 922337203685477.5807 (what 64 bits hold in ten-thousandths).
+Leido<qint64> enteroRedondeado(const QString& texto);
+// An amount rounded half away from zero to whole units.
+qint64 redondeaAEntero(Moneda m);
 // A date: "dd/MM/yyyy", also "d/M/yy" (years 30..99 are 19xx, 00..29 20xx),
 // '-' or '.' as separators, and ISO "yyyy-MM-dd". NoValido: no such day.
 Leido<QDate> fecha(const QString& texto);
 // A month of a year: "07/2026" or "7/2026".
 Leido<MesAnio> mesAnio(const QString& texto);
+
+// The number at the start of a stored text (a key, a stored code, a setting
+// written by this or another program), with its own grammar, as lenient as
+// those texts were always read with: blanks and tabs before it are skipped, a sign may lead, blanks
+// inside are skipped, '.' is the only decimal mark, and the reading stops at
+// the first other character ("25B" -> 25, "0001" -> 1, "12.5.6" -> 12.5,
+// "1,5" -> 1, "1e5" -> 1). Vacio: the text has no leading number ("B25", "",
+// "-"). A number beyond a double reads as an infinity of its sign.
+Leido<double> numeroInicial(const QString& texto);
+// The whole part of that number ("25B" -> 25, "-3.9" -> -3). FueraDeRango:
+// beyond 64 bits.
+Leido<qint64> enteroInicial(const QString& texto);
 
 } // namespace lectura
 } // namespace vexa
