@@ -396,7 +396,10 @@ Corridas lanzar(const DatosConexion& d, const QStringList& rutas)
 // 'corridas' runs at once into one new company, and before them the first
 // run's file alone, the same way, into a company of its own: the aggregate's
 // ratio to that one run is the bar, which holds on a loaded machine.
-bool concurrente(Motor motor, int corridas, int lineas, double* veces, int* rechazadas)
+// With repetitions, the one run and the runs at once alternate, and the
+// figures are the median times of each (one run of 25,000 lines moves by a
+// fifth from one repetition to the next); rejected is the most of any.
+bool concurrente(Motor motor, int corridas, int lineas, int repeticiones, double* veces, int* rechazadas)
 {
     QTemporaryDir dir;
     QStringList rutas;
@@ -404,26 +407,37 @@ bool concurrente(Motor motor, int corridas, int lineas, double* veces, int* rech
         rutas << dir.filePath(QStringLiteral("ventas_%1.txt").arg(k));
         escribirArchivo(rutas.last(), generar(lineas, k));
     }
-    Corridas una, todas;
-    {
-        bench::BaseBench empresa;
-        if (!empresa.crear(motor, QStringLiteral("vexa_bench_recepcion_una"), true)) return false;
-        una = lanzar(empresa.datos(), {rutas.first()});
+    std::vector<double> tUna, tTodas;
+    int rechazadasUna = 0;
+    *rechazadas = 0;
+    bool bien = true;
+    for (int r = 0; r < repeticiones; ++r) {
+        Corridas una, todas;
+        {
+            bench::BaseBench empresa;
+            if (!empresa.crear(motor, QStringLiteral("vexa_bench_recepcion_una"), true)) return false;
+            una = lanzar(empresa.datos(), {rutas.first()});
+        }
+        {
+            bench::BaseBench empresa;
+            if (!empresa.crear(motor, QStringLiteral("vexa_bench_recepcion_conc"), true)) return false;
+            todas = lanzar(empresa.datos(), rutas);
+        }
+        tUna.push_back(una.segundos);
+        tTodas.push_back(todas.segundos);
+        // Lines that no run accounted for count as rejected.
+        rechazadasUna = std::max(rechazadasUna, lineas - una.grabadas);
+        *rechazadas = std::max(*rechazadas, corridas * lineas - todas.grabadas);
+        bien = bien && una.bien && todas.bien;
     }
-    {
-        bench::BaseBench empresa;
-        if (!empresa.crear(motor, QStringLiteral("vexa_bench_recepcion_conc"), true)) return false;
-        todas = lanzar(empresa.datos(), rutas);
-    }
-    // Lines that no run accounted for count as rejected.
-    *rechazadas = corridas * lineas - todas.grabadas;
-    *veces = (corridas * lineas / todas.segundos) / (lineas / una.segundos);
+    const double una = bench::mediana(tUna), todas = bench::mediana(tTodas);
+    *veces = (corridas * lineas / todas) / (lineas / una);
     const char* nm = motor == Motor::SQLite ? "sqlite" : "postgresql";
-    std::printf("concurrent %s 1x%d lines/s=%.0f rejected=%d\n", nm, lineas, lineas / una.segundos, lineas - una.grabadas);
-    std::printf("concurrent %s %dx%d lines/s=%.0f rejected=%d x_one=%.2f\n", nm, corridas, lineas, corridas * lineas / todas.segundos,
+    std::printf("concurrent %s 1x%d lines/s=%.0f rejected=%d\n", nm, lineas, lineas / una, rechazadasUna);
+    std::printf("concurrent %s %dx%d lines/s=%.0f rejected=%d x_one=%.2f\n", nm, corridas, lineas, corridas * lineas / todas,
                 *rechazadas, *veces);
     std::fflush(stdout);
-    return una.bien && todas.bien;
+    return bien;
 }
 
 // A bar of the benchmark: a ratio or growth measured in this run against its limit.
@@ -532,7 +546,7 @@ int main(int argc, char** argv)
         if (partes.size() == 2 && partes[0].toInt() > 0 && partes[1].toInt() > 0) {
             double veces = 0;
             int rechazadas = 0;
-            if (!concurrente(m, partes[0].toInt(), partes[1].toInt(), &veces, &rechazadas)) return 1;
+            if (!concurrente(m, partes[0].toInt(), partes[1].toInt(), repeticiones, &veces, &rechazadas)) return 1;
             // PostgreSQL's runs overlap their work; SQLite's take turns (one writer) and
             // must not lose time to each other.
             barra(QStringLiteral("concurrent %1 %2 x_one").arg(QLatin1String(nm), conc), veces, m == Motor::SQLite ? 0.8 : 2.5, false);

@@ -52,6 +52,7 @@ int BajaAsientos::borrarComprobante(const ComprobanteEnDiario& c, const QString&
                                        + QStringLiteral(" AND PERIODO = ? AND (CONTABILIZADO = 0 OR CONTABILIZADO IS NULL)"),
                                    p);
     RegistroAsientos(con_).olvidarNumeros();
+    con_.estadoTransaccion().marcarFilasBorradas();
     return n;
 }
 

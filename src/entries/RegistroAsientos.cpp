@@ -189,6 +189,42 @@ void RegistroAsientos::guardar(AsientoNuevo a)
         throw ErrorVexa(3246, QStringLiteral("El número de asiento se toma dentro de la transacción que graba el asiento"));
     comprobarBalance(a);
     pendientes_.push_back(std::move(a));
+    unidades_.push_back(unidad_);
+}
+
+std::vector<RegistroAsientos::Pendiente> RegistroAsientos::pendientes() const
+{
+    std::vector<Pendiente> v;
+    v.reserve(pendientes_.size());
+    for (size_t i = 0; i < pendientes_.size(); ++i) {
+        const AsientoNuevo& a = pendientes_[i];
+        v.push_back({unidades_[i], a.numeroReutilizar != 0 ? QString() : Lbc_Asiento::ClaveFamilia(a.periodo, a.mes, a.tipoReg)});
+    }
+    return v;
+}
+
+bool RegistroAsientos::puedeConfirmarPorPartes() const { return !con_.estadoTransaccion().filasBorradas(); }
+
+void RegistroAsientos::escribirPendientes(const QSet<qint64>& unidades)
+{
+    std::vector<AsientoNuevo> estos, resto;
+    std::vector<qint64> unidadesResto;
+    for (size_t i = 0; i < pendientes_.size(); ++i) {
+        if (unidades.contains(unidades_[i])) {
+            estos.push_back(std::move(pendientes_[i]));
+        } else {
+            resto.push_back(std::move(pendientes_[i]));
+            unidadesResto.push_back(unidades_[i]);
+        }
+    }
+    pendientes_ = std::move(resto);
+    unidades_ = std::move(unidadesResto);
+    try {
+        escribir(std::move(estos));
+    } catch (...) {
+        descartarPendientes();
+        throw;
+    }
 }
 
 void RegistroAsientos::insertar(const std::vector<const AsientoNuevo*>& asientos, const std::vector<qint32>& nros)
@@ -201,8 +237,13 @@ void RegistroAsientos::insertar(const std::vector<const AsientoNuevo*>& asientos
 
 void RegistroAsientos::escribirPendientes()
 {
-    if (pendientes_.empty()) return;
-    const std::vector<AsientoNuevo> asientos = std::exchange(pendientes_, {});
+    unidades_.clear();
+    escribir(std::exchange(pendientes_, {}));
+}
+
+void RegistroAsientos::escribir(std::vector<AsientoNuevo> asientos)
+{
+    if (asientos.empty()) return;
     // Entries that keep the number of the entry they replace go in first, so
     // that the highest number of their family counts them.
     std::vector<const AsientoNuevo*> conNumero, nuevos;

@@ -39,6 +39,7 @@
 
 #include <QDate>
 #include <QDateTime>
+#include <QSet>
 #include <QString>
 
 #include <optional>
@@ -111,8 +112,28 @@ public:
     // entry they replace first, then the others numbered family by family
     // (the families locked in order). Clears the entries kept, also when it throws.
     void escribirPendientes();
-    void descartarPendientes() { pendientes_.clear(); }
+    void descartarPendientes()
+    {
+        pendientes_.clear();
+        unidades_.clear();
+    }
     bool hayPendientes() const { return !pendientes_.empty(); }
+
+    // Committing kept entries in parts (a batch whose families other stations
+    // also number in, see LoteRecepcion): entries kept from now on belong to
+    // the caller's unit of work 'unidad'.
+    void setUnidad(qint64 unidad) { unidad_ = unidad; }
+    struct Pendiente {
+        qint64 unidad;
+        QString familia; // the numbering family's lock key; empty: it keeps the number it replaces
+    };
+    std::vector<Pendiente> pendientes() const;
+    // Writes the kept entries of those units as escribirPendientes does; the
+    // others stay kept. Clears every entry kept when it throws.
+    void escribirPendientes(const QSet<qint64>& unidades);
+    // False once the transaction deleted journal rows (a replaced voucher):
+    // what it posts then is committed together with the delete.
+    bool puedeConfirmarPorPartes() const;
     // Writes the voucher numbering noted by registrar in this transaction
     // (savepoints rolled back take their notes with them). Call it last, before the commit.
     void aplicarNumeraciones();
@@ -136,12 +157,15 @@ private:
     void anotarNumeracion(const AsientoNuevo& a);
     // Inserts the entries (numbers in 'nros') in one bulk insert.
     void insertar(const std::vector<const AsientoNuevo*>& asientos, const std::vector<qint32>& nros);
+    void escribir(std::vector<AsientoNuevo> asientos);
     // 'cantidad' consecutive numbers of the family; returns the first.
     qint32 tomarNumeros(const QString& periodo, int mes, const QString& tipoReg, int cantidad);
 
     Conexion& con_;
     Configuracion* cfg_;
     std::vector<AsientoNuevo> pendientes_;
+    std::vector<qint64> unidades_; // per kept entry
+    qint64 unidad_ = 0;
 };
 
 // An amount as a plain number: "121", "121.5", "-3.25" (no trailing zeros).

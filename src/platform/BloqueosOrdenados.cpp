@@ -1,6 +1,7 @@
 #include "BloqueosOrdenados.h"
 
 #include <algorithm>
+#include <optional>
 #include <utility>
 #include <vector>
 
@@ -22,13 +23,43 @@ qint64 hashClave(const QString& clave)
 
 using Orden = OrdenBloqueo; // level, hash
 
+// The hashes, sorted once each, as an array literal for one statement.
+QString listaHashes(std::vector<qint64>& v)
+{
+    std::sort(v.begin(), v.end());
+    v.erase(std::unique(v.begin(), v.end()), v.end());
+    QString t = QStringLiteral("{");
+    for (qint64 h : v) t += QString::number(h) + u',';
+    t.back() = u'}';
+    return t;
+}
+
+// Tries the keys in one statement, waiting for none; answers those another
+// transaction holds, sorted.
+std::vector<qint64> probarHashes(Conexion& con, std::vector<qint64>& hashes)
+{
+    std::vector<qint64> ocupados;
+    if (hashes.empty()) return ocupados;
+    auto rs = con.ObtenerRecordset(QStringLiteral("SELECT k FROM unnest(CAST(? AS BIGINT ARRAY)) AS t(k) "
+                                                  "WHERE NOT pg_try_advisory_xact_lock(k)"),
+                                   {listaHashes(hashes)});
+    for (; !rs.eof(); rs.siguiente()) ocupados.push_back(rs.fila().entero(QStringLiteral("k")));
+    std::sort(ocupados.begin(), ocupados.end());
+    return ocupados;
+}
+
+void exigirTransaccion(Conexion& con)
+{
+    if (!con.enTransaccion())
+        throw ErrorVexa(3246, QStringLiteral("El bloqueo se toma dentro de la transacción que graba"));
+}
+
 } // namespace
 
 void tomarBloqueo(Conexion& con, const QString& clave, NivelBloqueo nivel)
 {
     if (con.motor() != Motor::PostgreSQL) return;
-    if (!con.enTransaccion())
-        throw ErrorVexa(3246, QStringLiteral("El bloqueo se toma dentro de la transacción que graba"));
+    exigirTransaccion(con);
     const qint64 h = hashClave(clave);
     EstadoTransaccion& estado = con.estadoTransaccion();
     if (estado.bloqueoTomado(h)) return;
@@ -40,7 +71,7 @@ void tomarBloqueo(Conexion& con, const QString& clave, NivelBloqueo nivel)
     } else if (!con.Escalar(QStringLiteral("SELECT pg_try_advisory_xact_lock(CAST(? AS BIGINT))"), {qlonglong(h)}).toBool()) {
         throw BloqueoOcupado(clave.trimmed(), nivel);
     }
-    estado.marcarBloqueoTomado(h);
+    estado.marcarBloqueoTomado(h, int(nivel));
 }
 
 void tomarBloqueosEnOrden(Conexion& con, const std::vector<ClaveBloqueo>& claves)
@@ -62,8 +93,7 @@ std::vector<bool> tomarBloqueosJuntos(Conexion& con, const QStringList& claves, 
 {
     std::vector<bool> tomado(size_t(claves.size()), true);
     if (con.motor() != Motor::PostgreSQL || claves.isEmpty()) return tomado;
-    if (!con.enTransaccion())
-        throw ErrorVexa(3246, QStringLiteral("El bloqueo se toma dentro de la transacción que graba"));
+    exigirTransaccion(con);
     EstadoTransaccion& estado = con.estadoTransaccion();
     const Orden tope = estado.mayorBloqueo().value_or(Orden{-1, 0});
     std::vector<qint64> hashes;
@@ -74,29 +104,14 @@ std::vector<bool> tomarBloqueosJuntos(Conexion& con, const QStringList& claves, 
         if (estado.bloqueoTomado(h)) continue;
         (Orden{int(nivel), h} > tope ? esperar : probar).push_back(h);
     }
-    auto lista = [](std::vector<qint64>& v) {
-        std::sort(v.begin(), v.end());
-        v.erase(std::unique(v.begin(), v.end()), v.end());
-        QString t = QStringLiteral("{");
-        for (qint64 h : v) t += QString::number(h) + u',';
-        t.back() = u'}';
-        return t;
-    };
-    std::vector<qint64> ocupados;
-    if (!probar.empty()) {
-        // A key below one held is never waited for: only tried.
-        auto rs = con.ObtenerRecordset(QStringLiteral("SELECT k FROM unnest(CAST(? AS BIGINT ARRAY)) AS t(k) "
-                                                      "WHERE NOT pg_try_advisory_xact_lock(k)"),
-                                       {lista(probar)});
-        for (; !rs.eof(); rs.siguiente()) ocupados.push_back(rs.fila().entero(QStringLiteral("k")));
-        std::sort(ocupados.begin(), ocupados.end());
-    }
+    // A key below one held is never waited for: only tried.
+    const std::vector<qint64> ocupados = probarHashes(con, probar);
     if (!esperar.empty()) {
         // Waited for one after the other, lowest first (the sorted subquery is
         // not merged into the outer one, so the locks follow its order).
         con.EjecutarSQL(QStringLiteral("SELECT pg_advisory_xact_lock(k) FROM (SELECT k FROM unnest(CAST(? AS BIGINT ARRAY)) "
                                        "AS t(k) ORDER BY k OFFSET 0) AS s"),
-                        {lista(esperar)});
+                        {listaHashes(esperar)});
         estado.fijarMayorBloqueo(Orden{int(nivel), esperar.back()});
     }
     for (size_t i = 0; i < hashes.size(); ++i) {
@@ -104,9 +119,77 @@ std::vector<bool> tomarBloqueosJuntos(Conexion& con, const QStringList& claves, 
             tomado[i] = false;
             continue;
         }
-        estado.marcarBloqueoTomado(hashes[i]);
+        estado.marcarBloqueoTomado(hashes[i], int(nivel));
     }
     return tomado;
+}
+
+std::vector<bool> probarBloqueos(Conexion& con, const QStringList& claves, NivelBloqueo nivel)
+{
+    std::vector<bool> tomado(size_t(claves.size()), true);
+    if (con.motor() != Motor::PostgreSQL || claves.isEmpty()) return tomado;
+    exigirTransaccion(con);
+    EstadoTransaccion& estado = con.estadoTransaccion();
+    std::vector<qint64> hashes, probar;
+    for (const QString& c : claves) {
+        hashes.push_back(hashClave(c));
+        if (!estado.bloqueoTomado(hashes.back())) probar.push_back(hashes.back());
+    }
+    const std::vector<qint64> ocupados = probarHashes(con, probar);
+    std::optional<Orden> mayor = estado.mayorBloqueo();
+    for (size_t i = 0; i < hashes.size(); ++i) {
+        if (std::binary_search(ocupados.begin(), ocupados.end(), hashes[i])) {
+            tomado[i] = false;
+            continue;
+        }
+        estado.marcarBloqueoTomado(hashes[i], int(nivel));
+        // A key held counts for the order whichever way it was taken.
+        if (const Orden o{int(nivel), hashes[i]}; !mayor || o > *mayor) mayor = o;
+    }
+    if (mayor) estado.fijarMayorBloqueo(*mayor);
+    return tomado;
+}
+
+std::optional<qsizetype> probarPrimero(Conexion& con, const QStringList& claves, NivelBloqueo nivel)
+{
+    if (claves.isEmpty()) return std::nullopt;
+    if (con.motor() != Motor::PostgreSQL) return 0;
+    exigirTransaccion(con);
+    EstadoTransaccion& estado = con.estadoTransaccion();
+    QString lista = QStringLiteral("{");
+    std::vector<qint64> hashes;
+    for (qsizetype i = 0; i < claves.size(); ++i) {
+        hashes.push_back(hashClave(claves[i]));
+        if (estado.bloqueoTomado(hashes.back())) return i;
+        lista += QString::number(hashes.back()) + u',';
+    }
+    lista.back() = u'}';
+    // The rows come in the array's order and the first lock taken ends the scan.
+    const QVariant i = con.Escalar(QStringLiteral("SELECT t.i FROM unnest(CAST(? AS BIGINT ARRAY)) WITH ORDINALITY AS t(k, i) "
+                                                  "WHERE pg_try_advisory_xact_lock(t.k) LIMIT 1"),
+                                   {lista});
+    if (i.isNull()) return std::nullopt;
+    const qsizetype tomada = qsizetype(i.toLongLong()) - 1;
+    const qint64 h = hashes[size_t(tomada)];
+    estado.marcarBloqueoTomado(h, int(nivel));
+    if (const Orden o{int(nivel), h}; !estado.mayorBloqueo() || o > *estado.mayorBloqueo()) estado.fijarMayorBloqueo(o);
+    return tomada;
+}
+
+void conservarBloqueos(Conexion& con, NivelBloqueo nivel)
+{
+    if (con.motor() != Motor::PostgreSQL || !con.enTransaccion()) return;
+    std::vector<qint64> hashes = con.estadoTransaccion().bloqueosDeNivel(int(nivel));
+    if (hashes.empty()) return;
+    // Held already by this session, so granted at once.
+    con.EjecutarSQL(QStringLiteral("SELECT pg_advisory_lock(k) FROM unnest(CAST(? AS BIGINT ARRAY)) AS t(k)"),
+                    {listaHashes(hashes)});
+}
+
+void soltarBloqueosConservados(Conexion& con)
+{
+    if (con.motor() != Motor::PostgreSQL || !con.Conectado()) return;
+    con.EjecutarSQL(QStringLiteral("SELECT pg_advisory_unlock_all()"));
 }
 
 bool esConflictoTransitorio(const std::exception& e)

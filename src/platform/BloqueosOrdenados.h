@@ -22,6 +22,7 @@
 #include <QString>
 #include <QStringList>
 
+#include <optional>
 #include <vector>
 
 namespace vexa {
@@ -57,6 +58,21 @@ void tomarBloqueosEnOrden(Conexion& con, const QStringList& claves, NivelBloqueo
 // only tried. Answers, per key, whether the transaction now holds it (false: busy,
 // for tomarBloqueo to meet again when the key is needed).
 std::vector<bool> tomarBloqueosJuntos(Conexion& con, const QStringList& claves, NivelBloqueo nivel = NivelBloqueo::Registro);
+
+// Tries the keys in one statement and waits for none: answers, per key,
+// whether the transaction now holds it.
+std::vector<bool> probarBloqueos(Conexion& con, const QStringList& claves, NivelBloqueo nivel);
+// Takes the first of the keys, in the order given, that no other transaction
+// holds, waiting for none: its index, or nullopt when every one is held.
+std::optional<qsizetype> probarPrimero(Conexion& con, const QStringList& claves, NivelBloqueo nivel);
+
+// The transaction's locks of the level are kept past its end, for the
+// session, until soltarBloqueosConservados: a batch that commits in parts
+// keeps its vouchers' identities locked from their check to their posting.
+// A lost connection drops them with the session.
+void conservarBloqueos(Conexion& con, NivelBloqueo nivel);
+// Outside a transaction's use of them: every lock kept for the session goes.
+void soltarBloqueosConservados(Conexion& con);
 
 // A deadlock or a serialisation failure: the transaction is to be done again,
 // the data are not at fault.

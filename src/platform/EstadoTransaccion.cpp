@@ -1,5 +1,7 @@
 #include "EstadoTransaccion.h"
 
+#include <algorithm>
+
 namespace vexa {
 
 namespace {
@@ -26,7 +28,8 @@ void EstadoTransaccion::confirmarNivel()
     for (auto it = hijo.numeraciones.cbegin(); it != hijo.numeraciones.cend(); ++it) padre.numeraciones.insert(it.key(), it.value());
     if (hijo.clavesNumeracion) padre.clavesNumeracion = std::move(hijo.clavesNumeracion);
     padre.familias.unite(hijo.familias);
-    padre.bloqueos.unite(hijo.bloqueos);
+    padre.bloqueos.insert(hijo.bloqueos);
+    padre.filasBorradas = padre.filasBorradas || hijo.filasBorradas;
     if (hijo.mayorBloqueo) padre.mayorBloqueo = hijo.mayorBloqueo;
     padre.vistos.unite(hijo.vistos);
     if (hijo.extension) {
@@ -102,9 +105,28 @@ void EstadoTransaccion::marcarFamiliaBloqueada(const QString& clave)
 
 bool EstadoTransaccion::bloqueoTomado(qint64 hash) const { return enAlguno(&Nivel::bloqueos, hash); }
 
-void EstadoTransaccion::marcarBloqueoTomado(qint64 hash)
+void EstadoTransaccion::marcarBloqueoTomado(qint64 hash, int nivel)
 {
-    if (activo()) niveles_.back().bloqueos.insert(hash);
+    if (activo()) niveles_.back().bloqueos.insert(hash, nivel);
+}
+
+std::vector<qint64> EstadoTransaccion::bloqueosDeNivel(int nivel) const
+{
+    std::vector<qint64> v;
+    for (const Nivel& n : niveles_)
+        for (auto it = n.bloqueos.cbegin(); it != n.bloqueos.cend(); ++it)
+            if (it.value() == nivel) v.push_back(it.key());
+    return v;
+}
+
+bool EstadoTransaccion::filasBorradas() const
+{
+    return std::any_of(niveles_.begin(), niveles_.end(), [](const Nivel& n) { return n.filasBorradas; });
+}
+
+void EstadoTransaccion::marcarFilasBorradas()
+{
+    if (activo()) niveles_.back().filasBorradas = true;
 }
 
 std::optional<OrdenBloqueo> EstadoTransaccion::mayorBloqueo() const

@@ -74,11 +74,17 @@ public:
     bool familiaBloqueada(const QString& clave) const;
     void marcarFamiliaBloqueada(const QString& clave);
 
-    // Advisory locks held (key hashes) and the highest one taken.
+    // Advisory locks held (key hashes, with their level) and the highest one taken.
     bool bloqueoTomado(qint64 hash) const;
-    void marcarBloqueoTomado(qint64 hash);
+    void marcarBloqueoTomado(qint64 hash, int nivel = 0);
+    std::vector<qint64> bloqueosDeNivel(int nivel) const;
     std::optional<OrdenBloqueo> mayorBloqueo() const;
     void fijarMayorBloqueo(OrdenBloqueo orden);
+
+    // Journal rows were deleted (a replaced voucher's): what the transaction
+    // posts later may not be committed apart from that delete.
+    bool filasBorradas() const;
+    void marcarFilasBorradas();
 
     // Vouchers met in the batch (by their identity key).
     bool comprobanteVisto(const QString& clave) const;
@@ -110,8 +116,9 @@ private:
         QHash<QString, std::optional<NumeracionPendiente>> numeraciones;
         std::optional<QStringList> clavesNumeracion;
         QSet<QString> familias;
-        QSet<qint64> bloqueos;
+        QHash<qint64, int> bloqueos; // hash -> level
         std::optional<OrdenBloqueo> mayorBloqueo;
+        bool filasBorradas = false;
         QSet<QString> vistos;
         std::unique_ptr<CapaExtension> extension;
     };

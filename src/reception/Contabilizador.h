@@ -57,6 +57,7 @@ public:
     bool diferido() const { return diferido_; }
     void escribirPendientes() { registro_.escribirPendientes(); }
     void descartarPendientes() { registro_.descartarPendientes(); }
+    RegistroAsientos& registro() { return registro_; }
     // Whether the last Contabiliza reached the database (a message it returned
     // after that leaves writes for the caller's savepoint or batch to undo).
     bool escribio() const { return escribio_; }

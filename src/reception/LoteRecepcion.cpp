@@ -4,10 +4,13 @@
 #include "ComprobanteValidado.h"
 #include "Contabilizador.h"
 #include "RecepcionInterface.h"
+#include "RegistroAsientos.h"
 #include "TestigoRecepcion.h"
 #include "Utilidades.h"
 
 #include <algorithm>
+#include <QHash>
+#include <QRandomGenerator>
 #include <utility>
 
 namespace vexa::recepcion {
@@ -59,6 +62,7 @@ public:
     }
     void escribirPendientes() override { contabilizador_.escribirPendientes(); }
     void descartarPendientes() override { contabilizador_.descartarPendientes(); }
+    RegistroAsientos* asientos() override { return &contabilizador_.registro(); }
 
 private:
     RecepcionInterface& recepcion_;
@@ -111,14 +115,30 @@ void LoteRecepcion::modoSeguro(bool seguro)
     registro_.setDiferido(!seguro);
 }
 
+void LoteRecepcion::anulada()
+{
+    tx_.reset();
+    soltarConservados();
+    registro_.descartarPendientes();
+    resultados_.clear();
+    lineas_.clear();
+    modoSeguro(false);
+}
+
 void LoteRecepcion::cerrar()
 {
+    const size_t desde = listos_.size();
     for (int intento = 0; tx_; ++intento) {
         if (!seguro_) {
             try {
-                // The postings kept by the batch's lines: the numbering families
-                // are locked here, in order, until the commit just below.
+                escribirPorPartes();
+                // The postings kept by the batch's lines (those not committed
+                // in a part): the numbering families are locked here, in
+                // order, until the commit just below.
                 registro_.escribirPendientes();
+            } catch (const RecepcionAnulada&) {
+                anulada();
+                throw;
             } catch (const std::exception& e) {
                 if (ErrorBD::impideSeguir(e)) throw;
                 // Whichever voucher failed (or met a lock it may not wait for),
@@ -135,11 +155,7 @@ void LoteRecepcion::cerrar()
             tx_->confirmar();
         } catch (const RecepcionAnulada&) {
             // The run was cancelled meanwhile: nothing of the batch stays.
-            tx_.reset();
-            registro_.descartarPendientes();
-            resultados_.clear();
-            lineas_.clear();
-            modoSeguro(false);
+            anulada();
             throw;
         } catch (const std::exception& e) {
             if (ErrorBD::impideSeguir(e)) throw; // the batch is dropped by the caller (procesar, confirmar)
@@ -156,6 +172,7 @@ void LoteRecepcion::cerrar()
         break;
     }
     tx_.reset();
+    soltarConservados();
     registro_.descartarPendientes();
     for (Resultado& r : resultados_) {
         if (r.mensaje.isEmpty() && !r.retirado) testigo_.Grabado();
@@ -165,6 +182,136 @@ void LoteRecepcion::cerrar()
     resultados_.clear();
     lineas_.clear();
     modoSeguro(false);
+    // Parts committed first come back in the file's order all the same.
+    std::stable_sort(listos_.begin() + qsizetype(desde), listos_.end(),
+                     [](const Resultado& a, const Resultado& b) { return a.numero < b.numero; });
+}
+
+// On a server a batch's entries may number in families (months) that other
+// stations number in too, and a family stays locked from its numbering to the
+// commit. When every family the batch needs is free it is written and
+// committed whole, as on SQLite. When another station holds one, the batch is
+// committed a family at a time instead: the units of a family it could take
+// are written and committed as a part of their own, and the batch goes on with
+// the rest in a fresh transaction, taking the next free family; only when none
+// is free does it wait, for one. Each batch goes round its families from a
+// place of its own, so stations posting into the same months write their rows
+// side by side, each in a month the others are not writing in.
+//
+// A part's commit would end the locks on the vouchers' identities that the
+// validation took; they are kept for the session instead, until the batch is
+// done, so no other station posts one of the batch's vouchers in between. A
+// part counts its lines in the reception log as the batch's commit does (the
+// lines without entries go with the first part), and writes the numbering of
+// the voucher types its entries carry. Not split: SQLite (one writer), a batch
+// that deleted journal rows (a replaced voucher: its new entry is committed
+// with the delete), and units whose entries need several families (those go
+// in with the batch's last commit).
+void LoteRecepcion::escribirPorPartes()
+{
+    RegistroAsientos* asientos = registro_.asientos();
+    if (con_.motor() != Motor::PostgreSQL || !asientos || !asientos->puedeConfirmarPorPartes()
+        || lineas_.size() != resultados_.size())
+        return;
+    // The families the kept entries still need, and each unit's.
+    QHash<qint64, QStringList> familiasDe;
+    auto pendientes = [&]() {
+        familiasDe.clear();
+        QStringList familias;
+        for (const RegistroAsientos::Pendiente& p : asientos->pendientes()) {
+            if (p.familia.isEmpty()) return QStringList(); // a kept number: not split
+            QStringList& f = familiasDe[p.unidad];
+            if (!f.contains(p.familia)) f << p.familia;
+            if (!familias.contains(p.familia)) familias << p.familia;
+        }
+        return familias;
+    };
+    QStringList familias = pendientes();
+    if (familias.size() < 2) return;
+    const std::vector<bool> libre = probarBloqueos(con_, familias, NivelBloqueo::Numeracion);
+    if (std::all_of(libre.begin(), libre.end(), [](bool b) { return b; })) return;
+
+    QSet<qint64> conAsientos;
+    for (auto it = familiasDe.cbegin(); it != familiasDe.cend(); ++it) conAsientos.insert(it.key());
+    conservarBloqueos(con_, NivelBloqueo::Registro);
+    conservados_ = true;
+    const qsizetype inicio = QRandomGenerator::global()->bounded(familias.size());
+    auto enRonda = [inicio](const QStringList& l) {
+        const qsizetype k = inicio % l.size();
+        return l.mid(k) + l.first(k);
+    };
+    // The first part: a family already taken above.
+    QString familia;
+    for (const QString& f : enRonda(familias))
+        if (libre[size_t(familias.indexOf(f))]) {
+            familia = f;
+            break;
+        }
+    for (bool primera = true;; primera = false) {
+        if (familia.isEmpty()) {
+            const QStringList ronda = enRonda(familias);
+            if (const std::optional<qsizetype> i = probarPrimero(con_, ronda, NivelBloqueo::Numeracion)) {
+                familia = ronda[*i];
+            } else {
+                // Nothing of this level is held in a fresh part: waiting keeps the lock order.
+                familia = ronda.first();
+                tomarBloqueo(con_, familia, NivelBloqueo::Numeracion);
+            }
+        }
+        QSet<qint64> listas;
+        for (auto it = familiasDe.cbegin(); it != familiasDe.cend(); ++it)
+            if (it->size() == 1 && it->first() == familia) listas.insert(it.key());
+        if (listas.isEmpty()) return;
+        asientos->escribirPendientes(listas);
+        confirmarParte(listas, conAsientos, primera);
+        familias = pendientes();
+        if (familias.size() < 2) return;
+        familia.clear();
+    }
+}
+
+void LoteRecepcion::confirmarParte(const QSet<qint64>& unidades, const QSet<qint64>& conAsientos, bool primera)
+{
+    std::vector<size_t> parte;
+    int grabados = 0, ignorados = 0;
+    for (size_t i = 0; i < resultados_.size(); ++i) {
+        const qint64 unidad = lineas_[i].numero;
+        if (!unidades.contains(unidad) && !(primera && !conAsientos.contains(unidad))) continue;
+        parte.push_back(i);
+        const Resultado& r = resultados_[i];
+        (r.mensaje.isEmpty() && !r.retirado ? grabados : ignorados)++;
+    }
+    registro_.antesDeConfirmar();
+    testigo_.EscribeConteos(grabados, ignorados);
+    tx_->confirmar();
+    std::vector<Resultado> resto;
+    std::vector<LineaLeida> lineasResto;
+    for (size_t i = 0, k = 0; i < resultados_.size(); ++i) {
+        if (k < parte.size() && parte[k] == i) {
+            ++k;
+            Resultado& r = resultados_[i];
+            if (r.mensaje.isEmpty() && !r.retirado) testigo_.Grabado();
+            else testigo_.Rechazado();
+            listos_.push_back(std::move(r));
+            continue;
+        }
+        resto.push_back(std::move(resultados_[i]));
+        lineasResto.push_back(std::move(lineas_[i]));
+    }
+    resultados_ = std::move(resto);
+    lineas_ = std::move(lineasResto);
+    tx_.emplace(con_);
+}
+
+void LoteRecepcion::soltarConservados()
+{
+    if (!conservados_) return;
+    conservados_ = false;
+    try {
+        soltarBloqueosConservados(con_);
+    } catch (const std::exception& e) {
+        if (!ErrorBD::impideSeguir(e)) throw; // else the session, and its locks, are gone
+    }
 }
 
 namespace {
@@ -213,6 +360,7 @@ void LoteRecepcion::abandonar()
 {
     grupo_.clear();
     tx_.reset();
+    soltarConservados();
     registro_.descartarPendientes();
     registro_.olvidarNumeros();
     resultados_.clear();
@@ -224,6 +372,8 @@ void LoteRecepcion::abandonar()
 std::vector<LoteRecepcion::Resultado> LoteRecepcion::detener()
 {
     abandonar();
+    // A batch stopped after some of its parts committed: those, in the file's order.
+    std::stable_sort(listos_.begin(), listos_.end(), [](const Resultado& a, const Resultado& b) { return a.numero < b.numero; });
     return std::exchange(listos_, {});
 }
 
@@ -241,6 +391,7 @@ void LoteRecepcion::procesarLinea(const LineaLeida& linea)
     }
     QString mensaje;
     bool deshacer = false, retirado = false;
+    if (RegistroAsientos* asientos = registro_.asientos()) asientos->setUnidad(linea.numero);
     try {
         const RegistroLote::Respuesta r = registro_.registrar(linea);
         mensaje = r.mensaje;
@@ -349,6 +500,8 @@ void LoteRecepcion::repetirSeguro()
     // Undo the whole batch and post its lines again, each in its own savepoint.
     std::vector<LineaLeida> cola = std::exchange(lineas_, {});
     tx_.reset();
+    // Each line takes its identity's lock again, and checks it again.
+    soltarConservados();
     registro_.descartarPendientes();
     resultados_.clear();
     abrir();

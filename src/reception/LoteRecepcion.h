@@ -52,6 +52,7 @@
 #include "LectorInterfaz.h"
 
 #include <QElapsedTimer>
+#include <QSet>
 #include <QString>
 #include <QStringList>
 
@@ -60,6 +61,10 @@
 #include <optional>
 #include <utility>
 #include <vector>
+
+namespace vexa {
+class RegistroAsientos;
+}
 
 namespace vexa::recepcion {
 
@@ -93,6 +98,9 @@ public:
     virtual void setDiferido(bool) {}
     virtual void escribirPendientes() {}
     virtual void descartarPendientes() {}
+    // Where the deferred postings are kept, for a batch that commits them in
+    // parts; nullptr: always at once.
+    virtual RegistroAsientos* asientos() { return nullptr; }
 };
 
 class LoteRecepcion {
@@ -155,6 +163,13 @@ private:
     // Posts the lines one by one, each in a savepoint, in the open batch.
     void seguir(std::vector<LineaLeida> cola);
     void repetirSeguro();
+    // Commits the units whose numbering families are free before the rest (see the .cpp).
+    void escribirPorPartes();
+    void confirmarParte(const QSet<qint64>& unidades, const QSet<qint64>& conAsientos, bool primera);
+    // Drops the batch's vouchers' identity locks kept past a part's commit.
+    void soltarConservados();
+    // The run was cancelled: nothing of the batch in hand stays.
+    void anulada();
 
     Conexion& con_;
     std::unique_ptr<RegistroLote> propio_; // the interface lines' (first constructor)
@@ -171,6 +186,7 @@ private:
     std::vector<Resultado> resultados_; // of the open batch
     std::vector<Resultado> listos_;     // committed, not handed out yet
     std::vector<ClaveBloqueo> previas_; // locks a fresh batch takes first
+    bool conservados_ = false;          // identity locks kept for the session (escribirPorPartes)
 };
 
 } // namespace vexa::recepcion

@@ -79,6 +79,7 @@ public:
     void setDiferido(bool diferido) { diferido_ = diferido; }
     void escribirPendientes() { registro_.escribirPendientes(); }
     void descartarPendientes() { registro_.descartarPendientes(); }
+    RegistroAsientos& registro() { return registro_; }
 
 private:
     struct DatosTipo {
@@ -142,6 +143,7 @@ public:
     void setDiferido(bool diferido) override { recepcion_.setDiferido(diferido); }
     void escribirPendientes() override { recepcion_.escribirPendientes(); }
     void descartarPendientes() override { recepcion_.descartarPendientes(); }
+    RegistroAsientos* asientos() override { return &recepcion_.registro(); }
 
 private:
     // The unit's voucher: from the last group anticipated, else as the run

@@ -2,6 +2,7 @@
 #include "BaseDePrueba.h"
 
 #include "Conexion.h"
+#include "BloqueosOrdenados.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -188,6 +189,29 @@ TEST_P(ConexionBD, DosConexionesVenLoConfirmado)
         t.confirmar();
     }
     EXPECT_EQ(otra->Escalar("SELECT COUNT(*) FROM PRUEBA").toInt(), 1);
+}
+
+// Locks tried without waiting, and locks kept past the commit: the first free
+// key in the order given is taken, a key another transaction holds is not; a
+// kept key outlives the commit (the others end with it) until it is let go.
+TEST_P(ConexionBD, BloqueosProbadosYConservados)
+{
+    if (motor() != Motor::PostgreSQL) GTEST_SKIP() << "SQLite takes no advisory locks";
+    auto otra = otraConexion();
+    Transaccion deOtra(*otra);
+    tomarBloqueo(*otra, "B", NivelBloqueo::Numeracion);
+    {
+        Transaccion t(con());
+        EXPECT_EQ(probarPrimero(con(), {"B", "C", "A"}, NivelBloqueo::Numeracion), std::optional<qsizetype>(1));
+        EXPECT_EQ(probarBloqueos(con(), {"A", "B", "C"}, NivelBloqueo::Numeracion), (std::vector<bool>{true, false, true}));
+        EXPECT_EQ(probarPrimero(con(), {"B"}, NivelBloqueo::Numeracion), std::nullopt);
+        tomarBloqueo(con(), "X");
+        conservarBloqueos(con(), NivelBloqueo::Registro);
+        t.confirmar();
+    }
+    EXPECT_EQ(probarBloqueos(*otra, {"X", "C"}, NivelBloqueo::Numeracion), (std::vector<bool>{false, true}));
+    soltarBloqueosConservados(con());
+    EXPECT_EQ(probarBloqueos(*otra, {"X"}, NivelBloqueo::Numeracion), std::vector<bool>{true});
 }
 
 // Values kept per transaction level: a released savepoint hands them to its

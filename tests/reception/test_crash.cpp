@@ -3,6 +3,8 @@
 // and every posted line carries the identifier of a log row that counts it.
 #include "AyudaRecepcion.h"
 #include "BaseDePrueba.h"
+#include "BloqueosOrdenados.h"
+#include "Lbc_Asiento.h"
 
 #include <QElapsedTimer>
 #include <QFile>
@@ -56,6 +58,10 @@ protected:
         // No entry number is shared by two vouchers of one family.
         EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM (SELECT [NUMERO ASIENTO] FROM MV_ASIENTOS "
                                 "GROUP BY PERIODO, MES_OPERATIVO, FAMILIA, [NUMERO ASIENTO] HAVING COUNT(DISTINCT NUMERO) > 1) X"),
+                  0);
+        // Each family's entries are numbered from 1 without a gap.
+        EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM (SELECT PERIODO FROM MV_ASIENTOS GROUP BY PERIODO, MES_OPERATIVO, FAMILIA "
+                                "HAVING MAX([NUMERO ASIENTO]) <> COUNT(DISTINCT [NUMERO ASIENTO])) X"),
                   0);
         // Every posted line belongs to a log row, and each row counts exactly its vouchers.
         EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION IS NULL OR NRO_TRANSMISION NOT IN "
@@ -190,6 +196,78 @@ TEST_P(RecepcionEnOtroProceso, CuatroCorridasALaVez)
         EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM TESTIGO_RECEPCION WHERE TOTAL_LINEAS IS NULL"), 0);
         verificar();
     }
+}
+
+// A month another station is numbering in does not hold up the batch's other
+// months: their vouchers are committed (and counted in the log) while that
+// month stays locked, the identities of the vouchers still to post stay locked
+// for the run, and once the month is free the rest follows, numbered without
+// a gap. SQLite has one writer at a time, so only the server is split.
+TEST_P(RecepcionEnOtroProceso, MesOcupadoNoDetieneLosOtrosMeses)
+{
+    if (motor() != Motor::PostgreSQL) GTEST_SKIP() << "one writer at a time";
+    // The year and sub-journal the definition posts into, from one voucher received first.
+    auto primera = lanzar(archivo("primera.txt", 900001, 1));
+    ASSERT_TRUE(primera->waitForFinished(120000));
+    ASSERT_EQ(primera->exitCode(), 0);
+    Recordset fila = con().ObtenerRecordset("SELECT PERIODO, TIPO_REG FROM MV_ASIENTOS");
+    ASSERT_FALSE(fila.eof());
+    const QString periodo = fila.texto("PERIODO"), tipoReg = fila.texto("TIPO_REG");
+    con().EjecutarSQL("DELETE FROM MV_ASIENTOS");
+    con().EjecutarSQL("DELETE FROM TESTIGO_RECEPCION");
+
+    // Vouchers 1..40 alternate between January and February.
+    const int lineas = 40;
+    const QString ruta = dir.filePath("dos_meses.txt");
+    {
+        QFile f(ruta);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        for (int i = 1; i <= lineas; ++i)
+            f.write((lineaVenta(i, "100", "21", "121", "CLI001", "FC", QStringLiteral("10/%1/2026").arg(1 + i % 2, 2, 10, QLatin1Char('0')))
+                     + "\r\n").toUtf8());
+    }
+    const QString rechazos = dir.filePath("rechazos_dos_meses.txt");
+    std::unique_ptr<QProcess> hija;
+    {
+        // Another station numbering in January.
+        Transaccion otra(con());
+        tomarBloqueo(con(), Lbc_Asiento::ClaveFamilia(periodo, 1, tipoReg), NivelBloqueo::Numeracion);
+        hija = lanzar(ruta, rechazos);
+        QElapsedTimer t;
+        t.start();
+        while (contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE MES_OPERATIVO = 2") < 3 * lineas / 2 && t.elapsed() < 120000
+               && hija->state() != QProcess::NotRunning)
+            QThread::msleep(5);
+        EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE MES_OPERATIVO = 2"), 3 * lineas / 2);
+        EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE MES_OPERATIVO = 1"), 0);
+        EXPECT_EQ(contar(con(), "SELECT REGISTROS_LEIDOS FROM TESTIGO_RECEPCION"), lineas / 2);
+        ASSERT_EQ(hija->state(), QProcess::Running) << "the run did not wait for January";
+        // The run waits for January holding its vouchers' identities: a station
+        // receiving one of them now would wait for it.
+        EXPECT_GE(contar(con(), "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND granted AND pid <> pg_backend_pid() "
+                           "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"),
+                  lineas / 2);
+        otra.confirmar();
+    }
+    ASSERT_TRUE(hija->waitForFinished(120000));
+    EXPECT_EQ(hija->exitCode(), 0);
+    QFile r(rechazos);
+    ASSERT_TRUE(r.open(QIODevice::ReadOnly));
+    EXPECT_EQ(r.readAll(), QByteArray());
+    for (int mes : {1, 2}) {
+        SCOPED_TRACE(mes);
+        EXPECT_EQ(contar(con(), "SELECT COUNT(DISTINCT NUMERO) FROM MV_ASIENTOS WHERE MES_OPERATIVO = ?", {mes}), lineas / 2);
+        EXPECT_EQ(contar(con(), "SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE MES_OPERATIVO = ?", {mes}), lineas / 2);
+    }
+    // In each month the entries follow the file's order.
+    EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS A JOIN MV_ASIENTOS B ON A.MES_OPERATIVO = B.MES_OPERATIVO "
+                            "AND A.NUMERO < B.NUMERO AND A.[NUMERO ASIENTO] > B.[NUMERO ASIENTO]"),
+              0);
+    EXPECT_EQ(contar(con(), "SELECT TOTAL_LINEAS FROM TESTIGO_RECEPCION"), lineas);
+    // Nothing stays locked once the run is over.
+    EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM pg_locks WHERE locktype = 'advisory' AND pid <> pg_backend_pid() "
+                            "AND database = (SELECT oid FROM pg_database WHERE datname = current_database())"), 0);
+    verificar();
 }
 
 VEXA_AMBOS_MOTORES(RecepcionEnOtroProceso);
