@@ -1,5 +1,6 @@
 #include "TestigoRecepcion.h"
 
+#include "BloqueosOrdenados.h"
 #include "Conexion.h"
 #include "Entorno.h"
 
@@ -19,11 +20,14 @@ qint32 TestigoRecepcion::Reservar(const QString& archivo, const QString& usuario
     if (c.enTransaccion())
         throw ErrorVexa(5, QStringLiteral("El testigo de recepción se reserva fuera de una transacción"));
     leidos_ = ignorados_ = 0;
-    // Another station may take the same number between the read and the insert:
-    // its row wins the key and this run tries the next number.
+    // Stations of this program take the next number one after the other (on a
+    // server; SQLite has one writer). A program that does not may still take
+    // the same number between the read and the insert: its row wins the key
+    // and this run tries the next number.
     for (int intento = 0;; ++intento) {
         try {
             Transaccion t(c);
+            tomarBloqueo(c, QStringLiteral("TESTIGO_RECEPCION|ID"), NivelBloqueo::Numeracion);
             const qint32 id = qint32(c.Escalar(QStringLiteral("SELECT COALESCE(MAX(ID), 0) FROM TESTIGO_RECEPCION")).toLongLong()) + 1;
             c.Insertar(QStringLiteral("TESTIGO_RECEPCION"),
                        {{QStringLiteral("ID"), id},
