@@ -10,6 +10,9 @@
 #include <sqlite3.h>
 
 #include <cstdio>
+#include <latch>
+#include <memory>
+#include <thread>
 #if __has_include(<valgrind/callgrind.h>)
 #include <valgrind/callgrind.h>
 #else
@@ -185,6 +188,41 @@ double limiteMotor(Motor motor, const QString& tabla, const QStringList& columna
         c.Cerrar();
     }
     return s;
+}
+
+double limiteMotorConcurrente(const QString& tabla, const QStringList& columnas, const std::vector<qint64>& filas,
+                              const std::function<void(int, qint64, FilaMotor&)>& fila)
+{
+    BaseBench empresa;
+    if (!empresa.crear(Motor::PostgreSQL, QStringLiteral("vexa_bench_motor_conc"), true)) return 0;
+    const int n = int(filas.size());
+    // The connections are made here and opened, used and closed each in its own thread.
+    std::vector<std::unique_ptr<Conexion>> conexiones;
+    for (int k = 0; k < n; ++k) conexiones.push_back(std::make_unique<Conexion>());
+    std::vector<char> bien(size_t(n), 0);
+    std::latch abiertas(n + 1), listas(1);
+    QElapsedTimer t;
+    std::vector<std::thread> hilos;
+    for (int k = 0; k < n; ++k) {
+        hilos.emplace_back([&, k] {
+            Conexion& c = *conexiones[size_t(k)];
+            const bool abierta = c.Abrir(empresa.datos());
+            if (!abierta) std::fprintf(stderr, "no se pudo abrir: %s\n", qPrintable(c.ultimoError()));
+            abiertas.count_down();
+            listas.wait();
+            if (abierta)
+                bien[size_t(k)] = postgresql(c, tabla, columnas, filas[size_t(k)],
+                                             [&](qint64 i, FilaMotor& f) { fila(k, i, f); }) > 0;
+            c.Cerrar();
+        });
+    }
+    abiertas.arrive_and_wait();
+    t.start();
+    listas.count_down();
+    for (std::thread& h : hilos) h.join();
+    const double s = t.nsecsElapsed() / 1e9;
+    conexiones.clear();
+    return std::all_of(bien.begin(), bien.end(), [](char b) { return b != 0; }) ? s : 0;
 }
 
 } // namespace vexa::bench

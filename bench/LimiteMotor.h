@@ -48,4 +48,12 @@ double limiteMotor(Motor motor, const QString& tabla, const QStringList& columna
                    const std::function<void(qint64, FilaMotor&)>& fila,
                    const std::function<void(Conexion&)>& antes = {}, double* cpu = nullptr);
 
+// The same bulk path (PostgreSQL's COPY) by several sessions at once into one
+// new company: session k writes 'filas[k]' rows made by 'fila(k, i, valores)',
+// each in one transaction, all starting together. Returns the time from that
+// start to the last commit (0 when one failed, the reason on stderr): how far
+// the server itself lets writers of the same table overlap.
+double limiteMotorConcurrente(const QString& tabla, const QStringList& columnas, const std::vector<qint64>& filas,
+                              const std::function<void(int, qint64, FilaMotor&)>& fila);
+
 } // namespace vexa::bench

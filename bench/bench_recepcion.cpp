@@ -14,7 +14,11 @@
 //   concurrent <backend> 1x<lines> lines/s=<N> rejected=<R>
 //   concurrent <backend> <runs>x<lines> lines/s=<N> rejected=<R> x_one=<X>
 // lines/s = all lines / that time; rejected = lines no run recorded; x_one =
-// the aggregate / the one run's.
+// the aggregate / the one run's. On PostgreSQL, the same files' rows by COPY,
+// one session and then as many sessions at once (LimiteMotor.h):
+//   concurrent postgresql copy 1x<lines> lines/s=<N>
+//   concurrent postgresql copy <runs>x<lines> lines/s=<N> x_one=<X> ratio_motor=<E>
+// ratio_motor = the runs' time at once / the sessions' time at once.
 // The run's results are kept as the window keeps them (ResultadosRecepcion).
 // Then the commercial system's transfer file (bench_recepcion_vexa.cpp):
 //   commercial <backend> <vouchers> vouchers/s=<N> ratio=<R> ratio_motor=<E> rss_mb=<M>
@@ -150,54 +154,78 @@ double lineaBase(Conexion& c, const std::vector<Linea>& v)
     return t.nsecsElapsed() / 1e9;
 }
 
-// The same rows again, by the engine's own bulk path (LimiteMotor.h) into a
-// company of their own whose journal is empty, as the reception's was.
-double limite(Motor motor, const std::vector<Linea>& v, const std::function<void(Conexion&)>& antes = {}, double* cpu = nullptr)
+// The journal's columns the posting sets, as the engine's bulk path names them.
+const QStringList& columnasMotor()
 {
-    static const char* cuentas[] = {"1102010010001", "1102010010002", "1102010010003"};
-    static const char* fechas[] = {"2026-01-10", "2026-02-10", "2026-03-10", "2026-04-10", "2026-05-10", "2026-06-10",
-                                   "2026-07-10", "2026-08-10", "2026-09-10", "2026-10-10", "2026-11-10", "2026-12-10"};
-    const QStringList columnas{
+    static const QStringList columnas{
         "CUENTA", "SECUENCIA", "MES_OPERATIVO", "NUMERO ASIENTO", "PERIODO", "TIPO_REG", "FECHA", "DETALLE", "TC", "SUCURSAL",
         "NUMERO", "LETRA", "DEBE-HABER", "IMPORTE", "CABIMPORTE", "CABCUENTA", "CABNOMBRE", "CABCUIT", "CABCONDIVA",
         "VENCIMIENTO", "NRO_TRANSMISION", "LIVA_TIPO", "LIVA_IMPIVAREC", "LIVA_IMPIVA", "LIVA_EXENTO", "LIVA_IMPNETOGRAV",
         "LIVA_IMPNETONGRAV", "LIVA_RET_GANANCIAS", "LIVA_RET_IBTOS", "LIVA_RET_PERC", "LIVA_TOTAL", "LIVA_ALICIVA",
         "LIVA_ALICIVAREC"};
-    const QByteArray detalle = QStringLiteral("Subdiario desde Interface Recepción Nº 1").toUtf8();
-    return bench::limiteMotor(motor, QStringLiteral("MV_ASIENTOS"), columnas, qint64(v.size()) * 3,
-                              [&](qint64 i, bench::FilaMotor& f) {
-        const Linea& l = v[size_t(i / 3)];
-        const int s = int(i % 3);
-        const qint64 importe[] = {l.neto, l.iva, l.neto + l.iva};
-        char numero[16];
-        std::snprintf(numero, sizeof numero, "%08d", l.numero);
-        f[0].fijarTexto(s == 0 ? "4101010010001" : s == 1 ? "2102010010001" : cuentas[l.cliente]);
-        f[1].numero(s + 1);
-        f[2].numero(l.mes);
-        f[3].numero(i / 3 + 1);
-        f[4].numero(2);
-        f[5].fijarTexto("MOTOR");
-        f[6].fijarTexto(fechas[l.mes - 1]);
-        f[7].fijarTexto(detalle);
-        f[8].fijarTexto("00FA");
-        f[9].fijarTexto("0001");
-        f[10].fijarTexto(numero);
-        f[11].fijarTexto("A");
-        f[12].fijarTexto(s == 2 ? "D" : "H");
-        f[13].importe(importe[s] * 10000);
-        f[14].importe((l.neto + l.iva) * 10000);
-        f[15].fijarTexto(cuentas[l.cliente]);
-        f[16].fijarTexto("Cliente");
-        f[17].fijarTexto("30-71234567-9");
-        f[18].fijarTexto("0001");
-        f[19].fijarTexto("2026-12-28");
-        f[20].numero(1);
-        for (int k = 0; k < 12; ++k) {
-            if (s != 0) f[size_t(21 + k)].nulo();
-            else if (k == 0) f[21].fijarTexto("VENTAS");
-            else f[size_t(21 + k)].importe(importe[0] * 10000);
-        }
-    }, antes, cpu);
+    return columnas;
+}
+
+// Row i of the rows of 'v' (three per line) for the engine's bulk path, its
+// entry numbered 'asiento'.
+void filaMotor(const std::vector<Linea>& v, qint64 i, qint64 asiento, bench::FilaMotor& f)
+{
+    static const char* cuentas[] = {"1102010010001", "1102010010002", "1102010010003"};
+    static const char* fechas[] = {"2026-01-10", "2026-02-10", "2026-03-10", "2026-04-10", "2026-05-10", "2026-06-10",
+                                   "2026-07-10", "2026-08-10", "2026-09-10", "2026-10-10", "2026-11-10", "2026-12-10"};
+    static const QByteArray detalle = QStringLiteral("Subdiario desde Interface Recepción Nº 1").toUtf8();
+    const Linea& l = v[size_t(i / 3)];
+    const int s = int(i % 3);
+    const qint64 importe[] = {l.neto, l.iva, l.neto + l.iva};
+    char numero[16];
+    std::snprintf(numero, sizeof numero, "%08d", l.numero);
+    f[0].fijarTexto(s == 0 ? "4101010010001" : s == 1 ? "2102010010001" : cuentas[l.cliente]);
+    f[1].numero(s + 1);
+    f[2].numero(l.mes);
+    f[3].numero(asiento);
+    f[4].numero(2);
+    f[5].fijarTexto("MOTOR");
+    f[6].fijarTexto(fechas[l.mes - 1]);
+    f[7].fijarTexto(detalle);
+    f[8].fijarTexto("00FA");
+    f[9].fijarTexto("0001");
+    f[10].fijarTexto(numero);
+    f[11].fijarTexto("A");
+    f[12].fijarTexto(s == 2 ? "D" : "H");
+    f[13].importe(importe[s] * 10000);
+    f[14].importe((l.neto + l.iva) * 10000);
+    f[15].fijarTexto(cuentas[l.cliente]);
+    f[16].fijarTexto("Cliente");
+    f[17].fijarTexto("30-71234567-9");
+    f[18].fijarTexto("0001");
+    f[19].fijarTexto("2026-12-28");
+    f[20].numero(1);
+    for (int k = 0; k < 12; ++k) {
+        if (s != 0) f[size_t(21 + k)].nulo();
+        else if (k == 0) f[21].fijarTexto("VENTAS");
+        else f[size_t(21 + k)].importe(importe[0] * 10000);
+    }
+}
+
+// The same rows again, by the engine's own bulk path (LimiteMotor.h) into a
+// company of their own whose journal is empty, as the reception's was.
+double limite(Motor motor, const std::vector<Linea>& v, const std::function<void(Conexion&)>& antes = {}, double* cpu = nullptr)
+{
+    return bench::limiteMotor(motor, QStringLiteral("MV_ASIENTOS"), columnasMotor(), qint64(v.size()) * 3,
+                              [&](qint64 i, bench::FilaMotor& f) { filaMotor(v, i, i / 3 + 1, f); }, antes, cpu);
+}
+
+// The files' rows by PostgreSQL's COPY, 'archivos' sessions at once into one
+// company (each session's entries numbered apart from the others').
+double limiteConcurrente(const std::vector<std::vector<Linea>>& archivos)
+{
+    std::vector<qint64> filas;
+    for (const auto& v : archivos) filas.push_back(qint64(v.size()) * 3);
+    return bench::limiteMotorConcurrente(QStringLiteral("MV_ASIENTOS"), columnasMotor(), filas,
+                                         [&](int k, qint64 i, bench::FilaMotor& f) {
+        const auto& v = archivos[size_t(k)];
+        filaMotor(v, i, qint64(k) * qint64(v.size()) + i / 3 + 1, f);
+    });
 }
 
 // VEXA_BENCH_INDICES=1: what each index of the journal costs the engine's bulk
@@ -403,11 +431,16 @@ bool concurrente(Motor motor, int corridas, int lineas, int repeticiones, double
 {
     QTemporaryDir dir;
     QStringList rutas;
+    std::vector<std::vector<Linea>> archivos;
     for (int k = 1; k <= corridas; ++k) {
         rutas << dir.filePath(QStringLiteral("ventas_%1.txt").arg(k));
-        escribirArchivo(rutas.last(), generar(lineas, k));
+        archivos.push_back(generar(lineas, k));
+        escribirArchivo(rutas.last(), archivos.back());
     }
-    std::vector<double> tUna, tTodas;
+    // On PostgreSQL, the same rows by COPY, one session and then all at once,
+    // interleaved with the runs: what the server lets such writers overlap.
+    const bool copiar = motor == Motor::PostgreSQL;
+    std::vector<double> tUna, tTodas, tCopiaUna, tCopiaTodas;
     int rechazadasUna = 0;
     *rechazadas = 0;
     bool bien = true;
@@ -425,6 +458,11 @@ bool concurrente(Motor motor, int corridas, int lineas, int repeticiones, double
         }
         tUna.push_back(una.segundos);
         tTodas.push_back(todas.segundos);
+        if (copiar) {
+            tCopiaUna.push_back(limiteConcurrente({archivos.front()}));
+            tCopiaTodas.push_back(limiteConcurrente(archivos));
+            bien = bien && tCopiaUna.back() > 0 && tCopiaTodas.back() > 0;
+        }
         // Lines that no run accounted for count as rejected.
         rechazadasUna = std::max(rechazadasUna, lineas - una.grabadas);
         *rechazadas = std::max(*rechazadas, corridas * lineas - todas.grabadas);
@@ -436,6 +474,13 @@ bool concurrente(Motor motor, int corridas, int lineas, int repeticiones, double
     std::printf("concurrent %s 1x%d lines/s=%.0f rejected=%d\n", nm, lineas, lineas / una, rechazadasUna);
     std::printf("concurrent %s %dx%d lines/s=%.0f rejected=%d x_one=%.2f\n", nm, corridas, lineas, corridas * lineas / todas,
                 *rechazadas, *veces);
+    if (copiar && bien) {
+        // ratio_motor: the runs' time at once to the sessions' COPY at once.
+        const double unaC = bench::mediana(tCopiaUna), todasC = bench::mediana(tCopiaTodas);
+        std::printf("concurrent %s copy 1x%d lines/s=%.0f\n", nm, lineas, lineas / unaC);
+        std::printf("concurrent %s copy %dx%d lines/s=%.0f x_one=%.2f ratio_motor=%.2f\n", nm, corridas, lineas,
+                    corridas * lineas / todasC, unaC * corridas / todasC, todas / todasC);
+    }
     std::fflush(stdout);
     return bien;
 }
