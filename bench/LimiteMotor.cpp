@@ -159,6 +159,55 @@ double postgresql(Conexion& c, const QString& tabla, const QStringList& columnas
 
 } // namespace
 
+const QStringList& columnasDiario()
+{
+    static const QStringList c{"CUENTA", "SECUENCIA", "MES_OPERATIVO", "NUMERO ASIENTO", "PERIODO", "TIPO_REG", "FECHA",
+                               "DETALLE", "TC", "SUCURSAL", "NUMERO", "LETRA", "DEBE-HABER", "IMPORTE", "CABIMPORTE",
+                               "CABCUENTA", "CABNOMBRE", "CABCUIT", "CABCONDIVA", "VENCIMIENTO", "NRO_TRANSMISION"};
+    return c;
+}
+
+const char* fechaDelMes(int mes)
+{
+    static const char* fechas[] = {"2026-01-10", "2026-02-10", "2026-03-10", "2026-04-10", "2026-05-10", "2026-06-10",
+                                   "2026-07-10", "2026-08-10", "2026-09-10", "2026-10-10", "2026-11-10", "2026-12-10"};
+    return fechas[mes - 1];
+}
+
+void llenarRenglon(FilaMotor& f, const RenglonDiario& r)
+{
+    f[0].fijarTexto(r.cuenta);
+    f[1].numero(r.secuencia);
+    f[2].numero(r.mes);
+    f[3].numero(r.asiento);
+    f[4].numero(2);
+    f[5].fijarTexto("MOTOR");
+    f[6].fijarTexto(fechaDelMes(r.mes));
+    f[7].fijarTexto(r.detalle);
+    f[8].fijarTexto("00FA");
+    f[9].fijarTexto("0001");
+    f[10].fijarTexto(r.numero);
+    f[11].fijarTexto("A");
+    f[12].fijarTexto(r.debe ? "D" : "H");
+    f[13].importe(r.importe * 10000);
+    f[14].importe(r.total * 10000);
+    f[15].fijarTexto(r.cabCuenta);
+    f[16].fijarTexto(r.cabNombre);
+    f[17].fijarTexto("30-71234567-9");
+    f[18].fijarTexto("0001");
+    f[19].fijarTexto("2026-12-28");
+    f[20].numero(1);
+}
+
+void llenarLibroIva(FilaMotor& f, size_t desde, bool primera, const char* tipo, qint64 importe)
+{
+    for (size_t k = 0; k < 12; ++k) {
+        if (!primera) f[desde + k].nulo();
+        else if (k == 0) f[desde].fijarTexto(tipo);
+        else f[desde + k].importe(importe * 10000);
+    }
+}
+
 double limiteMotor(Motor motor, const QString& tabla, const QStringList& columnas, qint64 filas,
                    const std::function<void(qint64, FilaMotor&)>& fila, const std::function<void(Conexion&)>& antes, double* cpu)
 {

@@ -38,6 +38,25 @@ struct ValorMotor {
 };
 using FilaMotor = std::vector<ValorMotor>;
 
+// The journal's columns a received voucher's row sets, first in both
+// receptions' lists, from "CUENTA" to "NRO_TRANSMISION"; 'fechaDelMes' is the
+// 10th of month 'mes' (1 to 12) of 2026.
+const QStringList& columnasDiario();
+const char* fechaDelMes(int mes);
+struct RenglonDiario {
+    const char* cuenta;
+    int secuencia, mes;
+    qint64 asiento;
+    const char *detalle, *numero;
+    bool debe;
+    qint64 importe, total; // whole units
+    const char *cabCuenta, *cabNombre;
+};
+void llenarRenglon(FilaMotor& f, const RenglonDiario& r);
+// The VAT book's twelve columns from 'desde': null but on the voucher's first
+// row ('primera'), whose book type is 'tipo' and amounts 'importe'.
+void llenarLibroIva(FilaMotor& f, size_t desde, bool primera, const char* tipo, qint64 importe);
+
 // 'columnas': the column names as the database knows them, without brackets
 // ("NUMERO ASIENTO"); 'fila(i, valores)' fills row i (0 .. filas-1), one value
 // per column; 'antes', when given, runs on the new company's connection before

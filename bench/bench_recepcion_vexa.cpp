@@ -97,15 +97,11 @@ double base(Conexion& c, int n)
 // their own whose journal is empty, as the run's was.
 double limite(Motor motor, int n)
 {
-    static const char* fechas[] = {"2026-01-10", "2026-02-10", "2026-03-10", "2026-04-10", "2026-05-10", "2026-06-10",
-                                   "2026-07-10", "2026-08-10", "2026-09-10", "2026-10-10", "2026-11-10", "2026-12-10"};
     static const char* cuentas[] = {"1102010010001", "4101010010001", "2102010010001"};
-    const QStringList columnas{
-        "CUENTA", "SECUENCIA", "MES_OPERATIVO", "NUMERO ASIENTO", "PERIODO", "TIPO_REG", "FECHA", "DETALLE", "TC", "SUCURSAL",
-        "NUMERO", "LETRA", "DEBE-HABER", "IMPORTE", "CABIMPORTE", "CABCUENTA", "CABNOMBRE", "CABCUIT", "CABCONDIVA",
-        "VENCIMIENTO", "NRO_TRANSMISION", "MONEDA", "LIVA_TIPO", "LIVA_IMPIVAREC", "LIVA_IMPIVA", "LIVA_EXENTO",
-        "LIVA_IMPNETOGRAV", "LIVA_IMPNETONGRAV", "LIVA_RET_GANANCIAS", "LIVA_RET_IBTOS", "LIVA_RET_PERC", "LIVA_TOTAL",
-        "LIVA_ALICIVA", "LIVA_ALICIVAREC"};
+    const QStringList columnas = columnasDiario()
+        + QStringList{"MONEDA", "LIVA_TIPO", "LIVA_IMPIVAREC", "LIVA_IMPIVA", "LIVA_EXENTO", "LIVA_IMPNETOGRAV",
+                      "LIVA_IMPNETONGRAV", "LIVA_RET_GANANCIAS", "LIVA_RET_IBTOS", "LIVA_RET_PERC", "LIVA_TOTAL",
+                      "LIVA_ALICIVA", "LIVA_ALICIVAREC"};
     return limiteMotor(motor, QStringLiteral("MV_ASIENTOS"), columnas, qint64(n) * 3, [&](qint64 fila, FilaMotor& f) {
         const int i = int(fila / 3) + 1, s = int(fila % 3);
         const int mes = 1 + i % 12;
@@ -114,33 +110,9 @@ double limite(Motor motor, int n)
         char detalle[48], numero[16];
         std::snprintf(detalle, sizeof detalle, "(Recep: 1) Factura %d", i);
         std::snprintf(numero, sizeof numero, "%08d", i);
-        f[0].fijarTexto(cuentas[s]);
-        f[1].numero(s + 1);
-        f[2].numero(mes);
-        f[3].numero(i);
-        f[4].numero(2);
-        f[5].fijarTexto("MOTOR");
-        f[6].fijarTexto(fechas[mes - 1]);
-        f[7].fijarTexto(detalle);
-        f[8].fijarTexto("00FA");
-        f[9].fijarTexto("0001");
-        f[10].fijarTexto(numero);
-        f[11].fijarTexto("A");
-        f[12].fijarTexto(s == 0 ? "D" : "H");
-        f[13].importe(importes[s] * 10000);
-        f[14].importe(total * 10000);
-        f[15].fijarTexto("1102010010001");
-        f[16].fijarTexto("Factura");
-        f[17].fijarTexto("30-71234567-9");
-        f[18].fijarTexto("0001");
-        f[19].fijarTexto("2026-12-28");
-        f[20].numero(1);
+        llenarRenglon(f, {cuentas[s], s + 1, mes, i, detalle, numero, s == 0, importes[s], total, "1102010010001", "Factura"});
         f[21].fijarTexto("1");
-        for (int k = 0; k < 12; ++k) {
-            if (s != 0) f[size_t(22 + k)].nulo();
-            else if (k == 0) f[22].fijarTexto("Ventas");
-            else f[size_t(22 + k)].importe(importes[0] * 10000);
-        }
+        llenarLibroIva(f, 22, s == 0, "Ventas", importes[0]);
     });
 }
 
