@@ -22,6 +22,14 @@ constexpr int kReintentosLinea = 50;
 // Lines validated together (their vouchers locked and read at once).
 constexpr size_t kLineasPorGrupo = 512;
 
+// Results from 'desde' on in the file's order (a batch's parts commit in the
+// order their months came free).
+void enOrdenDelArchivo(std::vector<LoteRecepcion::Resultado>& v, size_t desde = 0)
+{
+    std::stable_sort(v.begin() + qsizetype(desde), v.end(),
+                     [](const LoteRecepcion::Resultado& a, const LoteRecepcion::Resultado& b) { return a.numero < b.numero; });
+}
+
 // An interface line: validated by the definition, posted by the Contabilizador.
 class RegistroInterfaz : public RegistroLote {
 public:
@@ -182,9 +190,7 @@ void LoteRecepcion::cerrar()
     resultados_.clear();
     lineas_.clear();
     modoSeguro(false);
-    // Parts committed first come back in the file's order all the same.
-    std::stable_sort(listos_.begin() + qsizetype(desde), listos_.end(),
-                     [](const Resultado& a, const Resultado& b) { return a.numero < b.numero; });
+    enOrdenDelArchivo(listos_, desde);
 }
 
 // On a server a batch's entries may number in families (months) that other
@@ -373,7 +379,7 @@ std::vector<LoteRecepcion::Resultado> LoteRecepcion::detener()
 {
     abandonar();
     // A batch stopped after some of its parts committed: those, in the file's order.
-    std::stable_sort(listos_.begin(), listos_.end(), [](const Resultado& a, const Resultado& b) { return a.numero < b.numero; });
+    enOrdenDelArchivo(listos_);
     return std::exchange(listos_, {});
 }
 
