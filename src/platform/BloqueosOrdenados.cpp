@@ -176,6 +176,21 @@ std::optional<qsizetype> probarPrimero(Conexion& con, const QStringList& claves,
     return tomada;
 }
 
+bool probarTodos(Conexion& con, const QStringList& claves, NivelBloqueo nivel)
+{
+    if (con.motor() != Motor::PostgreSQL || claves.isEmpty()) return true;
+    exigirTransaccion(con);
+    // In a savepoint of its own: rolling it back lets go of the keys it took.
+    Transaccion sondeo(con);
+    const std::vector<bool> tomado = probarBloqueos(con, claves, nivel);
+    if (std::find(tomado.begin(), tomado.end(), false) != tomado.end()) {
+        sondeo.deshacer();
+        return false;
+    }
+    sondeo.confirmar();
+    return true;
+}
+
 void conservarBloqueos(Conexion& con, NivelBloqueo nivel)
 {
     if (con.motor() != Motor::PostgreSQL || !con.enTransaccion()) return;

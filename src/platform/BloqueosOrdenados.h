@@ -62,6 +62,9 @@ std::vector<bool> tomarBloqueosJuntos(Conexion& con, const QStringList& claves, 
 // Tries the keys in one statement and waits for none: answers, per key,
 // whether the transaction now holds it.
 std::vector<bool> probarBloqueos(Conexion& con, const QStringList& claves, NivelBloqueo nivel);
+// Takes every key if no other transaction holds any of them, else none, waiting
+// for none: whether it took them.
+bool probarTodos(Conexion& con, const QStringList& claves, NivelBloqueo nivel);
 // Takes the first of the keys, in the order given, that no other transaction
 // holds, waiting for none: its index, or nullopt when every one is held.
 std::optional<qsizetype> probarPrimero(Conexion& con, const QStringList& claves, NivelBloqueo nivel);

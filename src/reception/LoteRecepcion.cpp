@@ -196,11 +196,12 @@ void LoteRecepcion::cerrar()
 // On a server a batch's entries may number in families (months) that other
 // stations number in too, and a family stays locked from its numbering to the
 // commit. When every family the batch needs is free it is written and
-// committed whole, as on SQLite. When another station holds one, the batch is
-// committed a family at a time instead: the units of a family it could take
-// are written and committed as a part of their own, and the batch goes on with
-// the rest in a fresh transaction, taking the next free family; only when none
-// is free does it wait, for one. Each batch goes round its families from a
+// committed whole, as on SQLite. When another station holds one, the batch
+// keeps none of them (a family taken but not yet written in would hold up the
+// stations numbering in it) and is committed a family at a time instead: the
+// units of a family it could take are written and committed as a part of their
+// own, and the batch goes on with the rest in a fresh transaction, taking the
+// next free family; only when none is free does it wait, for one. Each batch goes round its families from a
 // place of its own, so stations posting into the same months write their rows
 // side by side, each in a month the others are not writing in.
 //
@@ -234,8 +235,7 @@ void LoteRecepcion::escribirPorPartes()
     };
     QStringList familias = pendientes();
     if (familias.size() < 2) return;
-    const std::vector<bool> libre = probarBloqueos(con_, familias, NivelBloqueo::Numeracion);
-    if (std::all_of(libre.begin(), libre.end(), [](bool b) { return b; })) return;
+    if (probarTodos(con_, familias, NivelBloqueo::Numeracion)) return;
 
     QSet<qint64> conAsientos;
     for (auto it = familiasDe.cbegin(); it != familiasDe.cend(); ++it) conAsientos.insert(it.key());
@@ -246,23 +246,15 @@ void LoteRecepcion::escribirPorPartes()
         const qsizetype k = inicio % l.size();
         return l.mid(k) + l.first(k);
     };
-    // The first part: a family already taken above.
-    QString familia;
-    for (const QString& f : enRonda(familias))
-        if (libre[size_t(familias.indexOf(f))]) {
-            familia = f;
-            break;
-        }
     for (bool primera = true;; primera = false) {
-        if (familia.isEmpty()) {
-            const QStringList ronda = enRonda(familias);
-            if (const std::optional<qsizetype> i = probarPrimero(con_, ronda, NivelBloqueo::Numeracion)) {
-                familia = ronda[*i];
-            } else {
-                // Nothing of this level is held in a fresh part: waiting keeps the lock order.
-                familia = ronda.first();
-                tomarBloqueo(con_, familia, NivelBloqueo::Numeracion);
-            }
+        const QStringList ronda = enRonda(familias);
+        QString familia;
+        if (const std::optional<qsizetype> i = probarPrimero(con_, ronda, NivelBloqueo::Numeracion)) {
+            familia = ronda[*i];
+        } else {
+            // Nothing of this level is held in a fresh part: waiting keeps the lock order.
+            familia = ronda.first();
+            tomarBloqueo(con_, familia, NivelBloqueo::Numeracion);
         }
         QSet<qint64> listas;
         for (auto it = familiasDe.cbegin(); it != familiasDe.cend(); ++it)
@@ -272,7 +264,6 @@ void LoteRecepcion::escribirPorPartes()
         confirmarParte(listas, conAsientos, primera);
         familias = pendientes();
         if (familias.size() < 2) return;
-        familia.clear();
     }
 }
 

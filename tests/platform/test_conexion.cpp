@@ -193,7 +193,8 @@ TEST_P(ConexionBD, DosConexionesVenLoConfirmado)
 
 // Locks tried without waiting, and locks kept past the commit: the first free
 // key in the order given is taken, a key another transaction holds is not; a
-// kept key outlives the commit (the others end with it) until it is let go.
+// kept key outlives the commit (the others end with it) until it is let go;
+// keys tried all or none are all taken or none is.
 TEST_P(ConexionBD, BloqueosProbadosYConservados)
 {
     if (motor() != Motor::PostgreSQL) GTEST_SKIP() << "SQLite takes no advisory locks";
@@ -212,6 +213,24 @@ TEST_P(ConexionBD, BloqueosProbadosYConservados)
     EXPECT_EQ(probarBloqueos(*otra, {"X", "C"}, NivelBloqueo::Numeracion), (std::vector<bool>{false, true}));
     soltarBloqueosConservados(con());
     EXPECT_EQ(probarBloqueos(*otra, {"X"}, NivelBloqueo::Numeracion), std::vector<bool>{true});
+    deOtra.deshacer();
+
+    // All or none: one key held elsewhere leaves the free ones free, for this
+    // transaction to wait for later and for others to take meanwhile.
+    Transaccion deOtraVez(*otra);
+    tomarBloqueo(*otra, "B", NivelBloqueo::Numeracion);
+    auto tercera = otraConexion();
+    Transaccion t(con());
+    EXPECT_FALSE(probarTodos(con(), {"A", "B", "C"}, NivelBloqueo::Numeracion));
+    {
+        Transaccion deTercera(*tercera);
+        EXPECT_EQ(probarBloqueos(*tercera, {"A", "C"}, NivelBloqueo::Numeracion), (std::vector<bool>{true, true}));
+    }
+    EXPECT_TRUE(probarTodos(con(), {"C", "A"}, NivelBloqueo::Numeracion));
+    Transaccion deTercera(*tercera);
+    EXPECT_EQ(probarBloqueos(*tercera, {"A", "C", "D"}, NivelBloqueo::Numeracion), (std::vector<bool>{false, false, true}));
+    // The kept keys count for the order: a key below them is only tried.
+    EXPECT_THROW(tomarBloqueo(con(), "D", NivelBloqueo::Registro), BloqueoOcupado);
 }
 
 // Values kept per transaction level: a released savepoint hands them to its
