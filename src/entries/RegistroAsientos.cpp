@@ -74,6 +74,8 @@ QString MonedaSimple(const Moneda& m)
 
 RegistroAsientos::RegistroAsientos(Conexion& con, Configuracion* cfg) : con_(con), cfg_(cfg) {}
 
+RegistroAsientos::~RegistroAsientos() = default;
+
 qint32 RegistroAsientos::tomarNumero(const QString& periodo, int mes, const QString& tipoReg)
 {
     return tomarNumeros(periodo, mes, tipoReg, 1);
@@ -176,7 +178,7 @@ qint32 RegistroAsientos::registrar(const AsientoNuevo& a)
 {
     comprobarBalance(a);
     const qint32 nro = a.numeroReutilizar != 0 ? a.numeroReutilizar : tomarNumero(a.periodo, a.mes, a.tipoReg);
-    InsercionMasiva ins(con_, QStringLiteral("MV_ASIENTOS"), columnas());
+    InsercionMasiva& ins = insercion();
     agregarFilas(a, nro, ins);
     ins.escribir();
     anotarNumeracion(a);
@@ -227,10 +229,18 @@ void RegistroAsientos::escribirPendientes(const QSet<qint64>& unidades)
     }
 }
 
+InsercionMasiva& RegistroAsientos::insercion()
+{
+    if (!insercion_) insercion_ = std::make_unique<InsercionMasiva>(con_, QStringLiteral("MV_ASIENTOS"), columnas());
+    // What a failed insert left behind is not sent with the next one.
+    insercion_->descartar();
+    return *insercion_;
+}
+
 void RegistroAsientos::insertar(const std::vector<const AsientoNuevo*>& asientos, const std::vector<qint32>& nros)
 {
     if (asientos.empty()) return;
-    InsercionMasiva ins(con_, QStringLiteral("MV_ASIENTOS"), columnas());
+    InsercionMasiva& ins = insercion();
     for (size_t i = 0; i < asientos.size(); ++i) agregarFilas(*asientos[i], nros[i], ins);
     ins.escribir();
 }

@@ -42,6 +42,7 @@
 #include <QSet>
 #include <QString>
 
+#include <memory>
 #include <optional>
 #include <vector>
 
@@ -100,6 +101,7 @@ public:
     // 'cfg' is needed only for vouchers that number their own (numeraComprobante);
     // without it one is made on the connection.
     explicit RegistroAsientos(Conexion& con, Configuracion* cfg = nullptr);
+    ~RegistroAsientos();
 
     // Posts the entry; returns its number. Throws ErrorVexa with the balance
     // message when debits and credits differ, ErrorVexa when the connection is
@@ -158,6 +160,9 @@ private:
     // Inserts the entries (numbers in 'nros') in one bulk insert.
     void insertar(const std::vector<const AsientoNuevo*>& asientos, const std::vector<qint32>& nros);
     void escribir(std::vector<AsientoNuevo> asientos);
+    // The journal's bulk insert, empty; one for the register's life, so that
+    // its buffers are allocated (and their pages touched) once, not per batch.
+    InsercionMasiva& insercion();
     // 'cantidad' consecutive numbers of the family; returns the first.
     qint32 tomarNumeros(const QString& periodo, int mes, const QString& tipoReg, int cantidad);
 
@@ -166,6 +171,7 @@ private:
     std::vector<AsientoNuevo> pendientes_;
     std::vector<qint64> unidades_; // per kept entry
     qint64 unidad_ = 0;
+    std::unique_ptr<InsercionMasiva> insercion_;
 };
 
 // An amount as a plain number: "121", "121.5", "-3.25" (no trailing zeros).

@@ -227,11 +227,17 @@ qint64 InsercionMasiva::escribir()
         else escribirPostgreSQL();
         escritas_ += filas_;
     }
+    descartar();
+    return escritas_;
+}
+
+void InsercionMasiva::descartar()
+{
+    columna_ = 0;
     filas_ = 0;
     valores_.clear();
     textos_.clear();
     copia_.clear();
-    return escritas_;
 }
 
 void InsercionMasiva::fallar(const QString& estado, const QString& texto, const QString& sql, bool conexionCerrada)

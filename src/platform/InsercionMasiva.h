@@ -52,6 +52,8 @@ public:
     // Sends the rows held. Returns how many rows were written since construction.
     qint64 escribir();
     int filasPendientes() const { return filas_; }
+    // Drops the rows held and the row begun; the buffers keep their memory.
+    void descartar();
 
 private:
     struct Valor {

@@ -52,33 +52,40 @@ TEST_P(Registro, AsientoBalanceadoSeGrabaEnterosYElDesbalanceadoSeRechaza)
     struct Caso {
         const char* numero;
         qint64 neto, iva, total;
-        QString error; // empty: posted
+        QString error;      // empty: posted
+        bool nul = false;   // a NUL in the second line's detail: refused halfway through its rows
     };
     const Caso casos[] = {
         {"00000001", 100, 21, 121, {}},
         {"00000002", 100, 21, 150, "El Subdiario no balancea Debe :150 Haber : 121 Importe Total : 150"},
         {"00000003", 100, 0, 100, {}},
+        {"00000004", 100, 21, 121, "El texto contiene un carácter nulo (NUL) y no se puede guardar (columna DETALLE).", true},
+        {"00000005", 100, 21, 121, {}}, // nothing of the refused entry's rows goes with it
     };
     Transaccion t(con());
     RegistroAsientos r(con());
     qint32 esperado = 1;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.numero);
+        AsientoNuevo a = venta(c.numero, c.neto, c.iva, c.total);
+        if (c.nul) a.lineas[1].detalle = QStringLiteral("IVA") + QChar(0);
         if (c.error.isEmpty()) {
-            EXPECT_EQ(r.registrar(venta(c.numero, c.neto, c.iva, c.total)), esperado++);
+            EXPECT_EQ(r.registrar(a), esperado++);
         } else {
             try {
-                r.registrar(venta(c.numero, c.neto, c.iva, c.total));
-                ADD_FAILURE() << "se grabó un asiento que no balancea";
+                r.registrar(a);
+                ADD_FAILURE() << "se grabó un asiento rechazado";
             } catch (const ErrorVexa& e) {
                 EXPECT_EQ(e.descripcion(), c.error);
             }
             EXPECT_EQ(filas(c.numero), 0);
+            if (c.nul) ++esperado; // its number was handed out: a gap, never a repeat
         }
     }
     t.confirmar();
     EXPECT_EQ(filas("00000001"), 3);
     EXPECT_EQ(filas("00000003"), 2);
+    EXPECT_EQ(filas("00000005"), 3);
     // Sequences 1..n; the VAT book on the first row only.
     auto rs = con().ObtenerRecordset("SELECT SECUENCIA, LIVA_TIPO, FAMILIA FROM MV_ASIENTOS WHERE NUMERO = ? ORDER BY SECUENCIA", {"00000001"});
     int sec = 0;
