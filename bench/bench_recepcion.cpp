@@ -24,7 +24,8 @@
 //   commercial <backend> <vouchers> vouchers/s=<N> ratio=<R> ratio_motor=<E> rss_mb=<M>
 //   cancel <backend> <rows> rows/s=<N>
 // Last, every bar of the run against its limit ("bar <what>=<value> <= <limit>
-// ok|BROKEN"); the exit status is 2 when one is broken, 1 when the run failed.
+// ok|BROKEN"; SQLite's ratio_motor has one from 100,000 lines or vouchers on);
+// the exit status is 2 when one is broken, 1 when the run failed.
 // Every company is created under a name of the run's own and removed after it.
 // Usage: bench_recepcion [sizes...]   (default 10000 100000; VEXA_BENCH_MILLON=1 adds
 // 1000000, the memory measurement); VEXA_BENCH_MOTOR=sqlite|postgresql
@@ -473,6 +474,17 @@ std::vector<Barra>& barras()
 
 void barra(const QString& que, double valor, double limite, bool maximo) { barras().push_back({que, valor, limite, maximo}); }
 
+// The ratio to the engine's own bulk path: at most 2 on PostgreSQL; at most 1.3
+// on SQLite from 100,000 lines (or vouchers) on. A smaller SQLite run lasts a
+// few tenths of a second, a busy moment of the machine moves its ratio by a
+// tenth or two, and it is printed as a record only (a failed baseline still
+// breaks it).
+void barraRatio(Motor m, const QString& que, int n, double valor)
+{
+    if (m == Motor::PostgreSQL) barra(que, valor, 2.0, true);
+    else if (n >= 100000 || std::isinf(valor)) barra(que, valor, 1.3, true);
+}
+
 } // namespace
 
 int main(int argc, char** argv)
@@ -532,9 +544,8 @@ int main(int argc, char** argv)
                         x.b > 0 ? x.s / x.b : 0.0, ratioMotor, x.motor > 0 ? n / x.motor : 0.0, rss);
             std::fflush(stdout);
             // A baseline that failed breaks its bar rather than passing it.
-            barra(QStringLiteral("reception %1 %2 ratio_motor").arg(QLatin1String(nm)).arg(n),
-                  x.motor > 0 ? ratioMotor : std::numeric_limits<double>::infinity(),
-                  m == Motor::SQLite ? 1.3 : 2.0, true);
+            barraRatio(m, QStringLiteral("reception %1 %2 ratio_motor").arg(QLatin1String(nm)).arg(n), n,
+                       x.motor > 0 ? ratioMotor : std::numeric_limits<double>::infinity());
             if (n >= 1000000) barra(QStringLiteral("reception %1 %2 rss_mb").arg(QLatin1String(nm)).arg(n), rss, 300, true);
             tiempos.push_back(x.s);
             tiemposMotor.push_back(x.motor);
@@ -559,7 +570,7 @@ int main(int argc, char** argv)
                 if (n.toInt() > 0) comerciales.push_back(n.toInt());
         }
         if (!comerciales.empty() && !bench::benchComercial(m, comerciales, repeticiones, [&](int n, double r) {
-                barra(QStringLiteral("commercial %1 %2 ratio_motor").arg(QLatin1String(nm)).arg(n), r, m == Motor::SQLite ? 1.3 : 2.0, true);
+                barraRatio(m, QStringLiteral("commercial %1 %2 ratio_motor").arg(QLatin1String(nm)).arg(n), n, r);
             }))
             return 1;
         const QString conc = qEnvironmentVariable("VEXA_BENCH_CONCURRENTE", QStringLiteral("4x25000"));
