@@ -192,13 +192,16 @@ void RegistroAsientos::guardar(AsientoNuevo a)
     comprobarBalance(a);
     pendientes_.push_back(std::move(a));
     unidades_.push_back(unidad_);
+    escritos_.push_back(0);
+    ++sinEscribir_;
 }
 
 std::vector<RegistroAsientos::Pendiente> RegistroAsientos::pendientes() const
 {
     std::vector<Pendiente> v;
-    v.reserve(pendientes_.size());
+    v.reserve(sinEscribir_);
     for (size_t i = 0; i < pendientes_.size(); ++i) {
+        if (escritos_[i]) continue;
         const AsientoNuevo& a = pendientes_[i];
         v.push_back({unidades_[i], a.numeroReutilizar != 0 ? QString() : Lbc_Asiento::ClaveFamilia(a.periodo, a.mes, a.tipoReg)});
     }
@@ -209,20 +212,15 @@ bool RegistroAsientos::puedeConfirmarPorPartes() const { return !con_.estadoTran
 
 void RegistroAsientos::escribirPendientes(const QSet<qint64>& unidades)
 {
-    std::vector<AsientoNuevo> estos, resto;
-    std::vector<qint64> unidadesResto;
+    std::vector<const AsientoNuevo*> estos;
     for (size_t i = 0; i < pendientes_.size(); ++i) {
-        if (unidades.contains(unidades_[i])) {
-            estos.push_back(std::move(pendientes_[i]));
-        } else {
-            resto.push_back(std::move(pendientes_[i]));
-            unidadesResto.push_back(unidades_[i]);
-        }
+        if (escritos_[i] || !unidades.contains(unidades_[i])) continue;
+        escritos_[i] = 1;
+        --sinEscribir_;
+        estos.push_back(&pendientes_[i]);
     }
-    pendientes_ = std::move(resto);
-    unidades_ = std::move(unidadesResto);
     try {
-        escribir(std::move(estos));
+        escribir(estos);
     } catch (...) {
         descartarPendientes();
         throw;
@@ -247,11 +245,17 @@ void RegistroAsientos::insertar(const std::vector<const AsientoNuevo*>& asientos
 
 void RegistroAsientos::escribirPendientes()
 {
-    unidades_.clear();
-    escribir(std::exchange(pendientes_, {}));
+    const std::vector<AsientoNuevo> todos = std::exchange(pendientes_, {});
+    const std::vector<char> escritos = std::exchange(escritos_, {});
+    descartarPendientes();
+    std::vector<const AsientoNuevo*> resto;
+    resto.reserve(todos.size());
+    for (size_t i = 0; i < todos.size(); ++i)
+        if (!escritos[i]) resto.push_back(&todos[i]);
+    escribir(resto);
 }
 
-void RegistroAsientos::escribir(std::vector<AsientoNuevo> asientos)
+void RegistroAsientos::escribir(const std::vector<const AsientoNuevo*>& asientos)
 {
     if (asientos.empty()) return;
     // Entries that keep the number of the entry they replace go in first, so
@@ -265,7 +269,8 @@ void RegistroAsientos::escribir(std::vector<AsientoNuevo> asientos)
     std::vector<int> cantidad, deFamilia;
     std::vector<qint32> lugar;
     QHash<QString, int> indice;
-    for (const AsientoNuevo& a : asientos) {
+    for (const AsientoNuevo* p : asientos) {
+        const AsientoNuevo& a = *p;
         if (a.numeroReutilizar != 0) {
             conNumero.push_back(&a);
             nrosConNumero.push_back(a.numeroReutilizar);
@@ -293,7 +298,7 @@ void RegistroAsientos::escribir(std::vector<AsientoNuevo> asientos)
     std::vector<qint32> nros(nuevos.size());
     for (size_t i = 0; i < nuevos.size(); ++i) nros[i] = desde[size_t(deFamilia[i])] + lugar[i] - 1;
     insertar(nuevos, nros);
-    for (const AsientoNuevo& a : asientos) anotarNumeracion(a);
+    for (const AsientoNuevo* a : asientos) anotarNumeracion(*a);
 }
 
 void RegistroAsientos::aplicarNumeraciones()

@@ -118,8 +118,10 @@ public:
     {
         pendientes_.clear();
         unidades_.clear();
+        escritos_.clear();
+        sinEscribir_ = 0;
     }
-    bool hayPendientes() const { return !pendientes_.empty(); }
+    bool hayPendientes() const { return sinEscribir_ > 0; }
 
     // Committing kept entries in parts (a batch whose families other stations
     // also number in, see LoteRecepcion): entries kept from now on belong to
@@ -159,7 +161,7 @@ private:
     void anotarNumeracion(const AsientoNuevo& a);
     // Inserts the entries (numbers in 'nros') in one bulk insert.
     void insertar(const std::vector<const AsientoNuevo*>& asientos, const std::vector<qint32>& nros);
-    void escribir(std::vector<AsientoNuevo> asientos);
+    void escribir(const std::vector<const AsientoNuevo*>& asientos);
     // The journal's bulk insert, empty; one for the register's life, so that
     // its buffers are allocated (and their pages touched) once, not per batch.
     InsercionMasiva& insercion();
@@ -168,8 +170,13 @@ private:
 
     Conexion& con_;
     Configuracion* cfg_;
+    // Kept entries, their units and whether a part wrote them already (they
+    // stay here, untouched, until the transaction's last write or a discard:
+    // a batch written in many parts moves none of them).
     std::vector<AsientoNuevo> pendientes_;
-    std::vector<qint64> unidades_; // per kept entry
+    std::vector<qint64> unidades_;
+    std::vector<char> escritos_;
+    size_t sinEscribir_ = 0;
     qint64 unidad_ = 0;
     std::unique_ptr<InsercionMasiva> insercion_;
 };

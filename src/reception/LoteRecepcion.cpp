@@ -220,83 +220,99 @@ void LoteRecepcion::escribirPorPartes()
     if (con_.motor() != Motor::PostgreSQL || !asientos || !asientos->puedeConfirmarPorPartes()
         || lineas_.size() != resultados_.size())
         return;
-    // The families the kept entries still need, and each unit's.
-    QHash<qint64, QStringList> familiasDe;
-    auto pendientes = [&]() {
-        familiasDe.clear();
-        QStringList familias;
-        for (const RegistroAsientos::Pendiente& p : asientos->pendientes()) {
-            if (p.familia.isEmpty()) return QStringList(); // a kept number: not split
-            QStringList& f = familiasDe[p.unidad];
-            if (!f.contains(p.familia)) f << p.familia;
-            if (!familias.contains(p.familia)) familias << p.familia;
+    // The families the kept entries need, in order of first use, read once:
+    // each unit's one family (-1: several, so it waits for the batch's last
+    // commit, and its families stay needed to the end).
+    QStringList familias;
+    QHash<QString, int> indice;
+    QHash<qint64, int> familiaDe;
+    std::vector<char> fija;
+    for (const RegistroAsientos::Pendiente& p : asientos->pendientes()) {
+        if (p.familia.isEmpty()) return; // a kept number: not split
+        auto f = indice.constFind(p.familia);
+        if (f == indice.cend()) {
+            f = indice.insert(p.familia, int(familias.size()));
+            familias << p.familia;
+            fija.push_back(0);
         }
-        return familias;
-    };
-    QStringList familias = pendientes();
+        auto u = familiaDe.find(p.unidad);
+        if (u == familiaDe.end()) {
+            familiaDe.insert(p.unidad, *f);
+        } else if (*u != *f) {
+            if (*u >= 0) fija[size_t(*u)] = 1;
+            fija[size_t(*f)] = 1;
+            *u = -1;
+        }
+    }
     if (familias.size() < 2) return;
     if (probarTodos(con_, familias, NivelBloqueo::Numeracion)) return;
 
     QSet<qint64> conAsientos;
-    for (auto it = familiasDe.cbegin(); it != familiasDe.cend(); ++it) conAsientos.insert(it.key());
+    std::vector<QSet<qint64>> unidadesDe(size_t(familias.size()));
+    for (auto it = familiaDe.cbegin(); it != familiaDe.cend(); ++it) {
+        conAsientos.insert(it.key());
+        if (*it >= 0) unidadesDe[size_t(*it)].insert(it.key());
+    }
     conservarBloqueos(con_, NivelBloqueo::Registro);
     conservados_ = true;
     const qsizetype inicio = QRandomGenerator::global()->bounded(familias.size());
-    auto enRonda = [inicio](const QStringList& l) {
-        const qsizetype k = inicio % l.size();
-        return l.mid(k) + l.first(k);
-    };
     for (bool primera = true;; primera = false) {
-        const QStringList ronda = enRonda(familias);
-        QString familia;
+        // The families still needed, in their first order, from the batch's own place.
+        std::vector<int> quedan;
+        for (int f = 0; f < int(familias.size()); ++f)
+            if (fija[size_t(f)] || !unidadesDe[size_t(f)].isEmpty()) quedan.push_back(f);
+        if (quedan.size() < 2) return;
+        const size_t k = size_t(inicio) % quedan.size();
+        std::rotate(quedan.begin(), quedan.begin() + qsizetype(k), quedan.end());
+        QStringList ronda;
+        for (int f : quedan) ronda << familias[f];
+        int familia;
         if (const std::optional<qsizetype> i = probarPrimero(con_, ronda, NivelBloqueo::Numeracion)) {
-            familia = ronda[*i];
+            familia = quedan[size_t(*i)];
         } else {
             // Nothing of this level is held in a fresh part: waiting keeps the lock order.
-            familia = ronda.first();
-            tomarBloqueo(con_, familia, NivelBloqueo::Numeracion);
+            familia = quedan.front();
+            tomarBloqueo(con_, ronda.first(), NivelBloqueo::Numeracion);
         }
-        QSet<qint64> listas;
-        for (auto it = familiasDe.cbegin(); it != familiasDe.cend(); ++it)
-            if (it->size() == 1 && it->first() == familia) listas.insert(it.key());
+        const QSet<qint64> listas = std::exchange(unidadesDe[size_t(familia)], {});
         if (listas.isEmpty()) return;
         asientos->escribirPendientes(listas);
         confirmarParte(listas, conAsientos, primera);
-        familias = pendientes();
-        if (familias.size() < 2) return;
     }
 }
 
 void LoteRecepcion::confirmarParte(const QSet<qint64>& unidades, const QSet<qint64>& conAsientos, bool primera)
 {
-    std::vector<size_t> parte;
+    std::vector<char> enParte(resultados_.size(), 0);
     int grabados = 0, ignorados = 0;
     for (size_t i = 0; i < resultados_.size(); ++i) {
         const qint64 unidad = lineas_[i].numero;
         if (!unidades.contains(unidad) && !(primera && !conAsientos.contains(unidad))) continue;
-        parte.push_back(i);
+        enParte[i] = 1;
         const Resultado& r = resultados_[i];
         (r.mensaje.isEmpty() && !r.retirado ? grabados : ignorados)++;
     }
     registro_.antesDeConfirmar();
     testigo_.EscribeConteos(grabados, ignorados);
     tx_->confirmar();
-    std::vector<Resultado> resto;
-    std::vector<LineaLeida> lineasResto;
-    for (size_t i = 0, k = 0; i < resultados_.size(); ++i) {
-        if (k < parte.size() && parte[k] == i) {
-            ++k;
+    // The part's lines are final; the others close up in place.
+    size_t quedan = 0;
+    for (size_t i = 0; i < resultados_.size(); ++i) {
+        if (enParte[i]) {
             Resultado& r = resultados_[i];
             if (r.mensaje.isEmpty() && !r.retirado) testigo_.Grabado();
             else testigo_.Rechazado();
             listos_.push_back(std::move(r));
             continue;
         }
-        resto.push_back(std::move(resultados_[i]));
-        lineasResto.push_back(std::move(lineas_[i]));
+        if (quedan != i) {
+            resultados_[quedan] = std::move(resultados_[i]);
+            lineas_[quedan] = std::move(lineas_[i]);
+        }
+        ++quedan;
     }
-    resultados_ = std::move(resto);
-    lineas_ = std::move(lineasResto);
+    resultados_.resize(quedan);
+    lineas_.resize(quedan);
     tx_.emplace(con_);
 }
 

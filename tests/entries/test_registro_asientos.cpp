@@ -271,6 +271,66 @@ TEST_P(Registro, AsientosGuardadosSeNumeranPorFamiliaAlEscribirlos)
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO = '00000023' AND [NUMERO ASIENTO] = 5").toInt(), 3);
 }
 
+// A batch committed in parts writes the kept entries of some units at a time
+// (escribirPendientes with their units): each entry is written once, whatever
+// sets of units later writes name, what is still kept is listed with its
+// family, and the last write takes the rest, also entries kept after a part.
+// Every family's numbers follow on from its highest without a gap.
+TEST_P(Registro, AsientosGuardadosSeEscribenPorUnidadesUnaSolaVez)
+{
+    const auto maximo = [this](int mes) {
+        return con().Escalar("SELECT MAX([NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE PERIODO = 2 AND MES_OPERATIVO = ? AND FAMILIA = 'VTAS'",
+                             {mes}).toInt();
+    };
+    const int antes3 = maximo(3), antes4 = maximo(4);
+    const auto numero = [](qint64 unidad) { return QStringLiteral("0000010%1").arg(unidad); };
+    const auto unidades = [](const RegistroAsientos& r) {
+        QList<qint64> v;
+        for (const RegistroAsientos::Pendiente& p : r.pendientes()) v << p.unidad;
+        return v;
+    };
+    {
+        Transaccion t(con());
+        RegistroAsientos r(con());
+        const auto guardar = [&](qint64 unidad) {
+            AsientoNuevo a = venta(numero(unidad), 100, 21, 121);
+            a.mes = unidad % 2 ? 3 : 4;
+            r.setUnidad(unidad);
+            r.guardar(a);
+        };
+        for (qint64 u = 1; u <= 6; ++u) guardar(u);
+        const std::vector<RegistroAsientos::Pendiente> todas = r.pendientes();
+        ASSERT_EQ(todas.size(), 6u);
+        EXPECT_NE(todas[0].familia, todas[1].familia);
+        EXPECT_EQ(todas[0].familia, todas[2].familia);
+
+        r.escribirPendientes({2, 4});
+        EXPECT_EQ(unidades(r), (QList<qint64>{1, 3, 5, 6}));
+        EXPECT_EQ(filas(numero(2)), 3);
+        EXPECT_EQ(filas(numero(1)), 0);
+        r.escribirPendientes({2, 5}); // 2 is written already
+        EXPECT_EQ(unidades(r), (QList<qint64>{1, 3, 6}));
+        guardar(7);
+        EXPECT_TRUE(r.hayPendientes());
+        r.escribirPendientes();
+        EXPECT_FALSE(r.hayPendientes());
+        EXPECT_TRUE(r.pendientes().empty());
+        t.confirmar();
+    }
+    for (qint64 u = 1; u <= 7; ++u) EXPECT_EQ(filas(numero(u)), 3) << u;
+    // Units 1, 3, 5 and 7 in month 3, the others in month 4: as many numbers as
+    // entries, the highest that many past the one before, so none is skipped.
+    const auto nuevos = [this](int mes, int desde) {
+        return con().Escalar("SELECT COUNT(DISTINCT [NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE PERIODO = 2 AND MES_OPERATIVO = ? "
+                             "AND FAMILIA = 'VTAS' AND [NUMERO ASIENTO] > ?",
+                             {mes, desde}).toInt();
+    };
+    EXPECT_EQ(nuevos(3, antes3), 4);
+    EXPECT_EQ(maximo(3), antes3 + 4);
+    EXPECT_EQ(nuevos(4, antes4), 3);
+    EXPECT_EQ(maximo(4), antes4 + 3);
+}
+
 VEXA_AMBOS_MOTORES(Registro);
 
 } // namespace
