@@ -240,11 +240,14 @@ double limiteMotor(Motor motor, const QString& tabla, const QStringList& columna
 }
 
 double limiteMotorConcurrente(const QString& tabla, const QStringList& columnas, const std::vector<qint64>& filas,
-                              const std::function<void(int, qint64, FilaMotor&)>& fila)
+                              const std::function<void(int, qint64, FilaMotor&)>& fila, bool apartes)
 {
-    BaseBench empresa;
-    if (!empresa.crear(Motor::PostgreSQL, QStringLiteral("vexa_bench_motor_conc"), true)) return 0;
     const int n = int(filas.size());
+    std::vector<std::unique_ptr<BaseBench>> empresas;
+    for (int k = 0; k < (apartes ? n : 1); ++k) {
+        empresas.push_back(std::make_unique<BaseBench>());
+        if (!empresas.back()->crear(Motor::PostgreSQL, QStringLiteral("vexa_bench_motor_conc"), true)) return 0;
+    }
     // The connections are made here and opened, used and closed each in its own thread.
     std::vector<std::unique_ptr<Conexion>> conexiones;
     for (int k = 0; k < n; ++k) conexiones.push_back(std::make_unique<Conexion>());
@@ -255,7 +258,7 @@ double limiteMotorConcurrente(const QString& tabla, const QStringList& columnas,
     for (int k = 0; k < n; ++k) {
         hilos.emplace_back([&, k] {
             Conexion& c = *conexiones[size_t(k)];
-            const bool abierta = c.Abrir(empresa.datos());
+            const bool abierta = c.Abrir(empresas[apartes ? size_t(k) : 0]->datos());
             if (!abierta) std::fprintf(stderr, "no se pudo abrir: %s\n", qPrintable(c.ultimoError()));
             abiertas.count_down();
             listas.wait();

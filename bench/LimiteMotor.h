@@ -71,8 +71,10 @@ double limiteMotor(Motor motor, const QString& tabla, const QStringList& columna
 // new company: session k writes 'filas[k]' rows made by 'fila(k, i, valores)',
 // each in one transaction, all starting together. Returns the time from that
 // start to the last commit (0 when one failed, the reason on stderr): how far
-// the server itself lets writers of the same table overlap.
+// the server itself lets writers of the same table overlap. 'apartes': each
+// session into a new company of its own instead (nothing shared but the
+// server): how far the server lets any writers overlap.
 double limiteMotorConcurrente(const QString& tabla, const QStringList& columnas, const std::vector<qint64>& filas,
-                              const std::function<void(int, qint64, FilaMotor&)>& fila);
+                              const std::function<void(int, qint64, FilaMotor&)>& fila, bool apartes = false);
 
 } // namespace vexa::bench

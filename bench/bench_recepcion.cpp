@@ -18,7 +18,10 @@
 // one session and then as many sessions at once (LimiteMotor.h):
 //   concurrent postgresql copy 1x<lines> lines/s=<N>
 //   concurrent postgresql copy <runs>x<lines> lines/s=<N> x_one=<X> ratio_motor=<E>
-// ratio_motor = the runs' time at once / the sessions' time at once.
+//   concurrent postgresql copy apart <runs>x<lines> lines/s=<N> x_one=<X>
+// ratio_motor = the runs' time at once / the sessions' time at once; "apart":
+// each session into a company of its own (the server's limit for writers that
+// share nothing else).
 // The run's results are kept as the window keeps them (ResultadosRecepcion).
 // Then the commercial system's transfer file (bench_recepcion_vexa.cpp):
 //   commercial <backend> <vouchers> vouchers/s=<N> ratio=<R> ratio_motor=<E> rss_mb=<M>
@@ -189,8 +192,9 @@ double limite(Motor motor, const std::vector<Linea>& v, const std::function<void
 }
 
 // The files' rows by PostgreSQL's COPY, 'archivos' sessions at once into one
-// company (each session's entries numbered apart from the others').
-double limiteConcurrente(const std::vector<std::vector<Linea>>& archivos)
+// company (each session's entries numbered apart from the others'), or with
+// 'apartes' each into a company of its own.
+double limiteConcurrente(const std::vector<std::vector<Linea>>& archivos, bool apartes = false)
 {
     std::vector<qint64> filas;
     for (const auto& v : archivos) filas.push_back(qint64(v.size()) * 3);
@@ -198,7 +202,7 @@ double limiteConcurrente(const std::vector<std::vector<Linea>>& archivos)
                                          [&](int k, qint64 i, bench::FilaMotor& f) {
         const auto& v = archivos[size_t(k)];
         filaMotor(v, i, qint64(k) * qint64(v.size()) + i / 3 + 1, f);
-    });
+    }, apartes);
 }
 
 // VEXA_BENCH_INDICES=1: what each index of the journal costs the engine's bulk
@@ -413,7 +417,7 @@ bool concurrente(Motor motor, int corridas, int lineas, int repeticiones, double
     // On PostgreSQL, the same rows by COPY, one session and then all at once,
     // interleaved with the runs: what the server lets such writers overlap.
     const bool copiar = motor == Motor::PostgreSQL;
-    std::vector<double> tUna, tTodas, tCopiaUna, tCopiaTodas;
+    std::vector<double> tUna, tTodas, tCopiaUna, tCopiaTodas, tCopiaApartes;
     int rechazadasUna = 0;
     *rechazadas = 0;
     bool bien = true;
@@ -434,7 +438,8 @@ bool concurrente(Motor motor, int corridas, int lineas, int repeticiones, double
         if (copiar) {
             tCopiaUna.push_back(limiteConcurrente({archivos.front()}));
             tCopiaTodas.push_back(limiteConcurrente(archivos));
-            bien = bien && tCopiaUna.back() > 0 && tCopiaTodas.back() > 0;
+            tCopiaApartes.push_back(limiteConcurrente(archivos, true));
+            bien = bien && tCopiaUna.back() > 0 && tCopiaTodas.back() > 0 && tCopiaApartes.back() > 0;
         }
         // Lines that no run accounted for count as rejected.
         rechazadasUna = std::max(rechazadasUna, lineas - una.grabadas);
@@ -453,6 +458,11 @@ bool concurrente(Motor motor, int corridas, int lineas, int repeticiones, double
         std::printf("concurrent %s copy 1x%d lines/s=%.0f\n", nm, lineas, lineas / unaC);
         std::printf("concurrent %s copy %dx%d lines/s=%.0f x_one=%.2f ratio_motor=%.2f\n", nm, corridas, lineas,
                     corridas * lineas / todasC, unaC * corridas / todasC, todas / todasC);
+        // The same sessions, each into a company of its own: what the server
+        // gives writers that share nothing but it.
+        const double apartesC = bench::mediana(tCopiaApartes);
+        std::printf("concurrent %s copy apart %dx%d lines/s=%.0f x_one=%.2f\n", nm, corridas, lineas,
+                    corridas * lineas / apartesC, unaC * corridas / apartesC);
     }
     std::fflush(stdout);
     return bien;
