@@ -5,7 +5,7 @@ set -euo pipefail
 cd "$(dirname "$0")/.."
 bash scripts/instalar.sh
 cmake -S . -B build -G Ninja -DCMAKE_BUILD_TYPE=RelWithDebInfo -DVEXA_TESTS=OFF -DVEXA_BENCH=OFF >/dev/null
-cmake --build build -j "$(nproc)" --target Rz731p vexa-empresa
+cmake --build build -j "${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}" --target Rz731p vexa-empresa
 DATOS=${VEXA_DATOS:-$HOME/.local/share/vexa}
 mkdir -p "$DATOS"
 DEMO="$DATOS/demo.db"

@@ -12,7 +12,9 @@ cd "$(dirname "$0")/.."
 bash scripts/instalar.sh
 BUILD=${VEXA_BUILD_TEST:-build-test}
 cmake -S . -B "$BUILD" -G Ninja -DCMAKE_BUILD_TYPE=Debug -DVEXA_SANITIZE=ON >/dev/null
-cmake --build "$BUILD" -j "$(nproc)"
+# Every core unless CMAKE_BUILD_PARALLEL_LEVEL says otherwise (it also sets the tests run at once).
+JOBS=${CMAKE_BUILD_PARALLEL_LEVEL:-$(nproc)}
+cmake --build "$BUILD" -j "$JOBS"
 
 # A failing start script stops the run here (set -e sees the substitution's status).
 PG_LINEA=$(bash scripts/pg-test-server.sh | tail -1) || { echo "test.sh: no se pudo iniciar el servidor PostgreSQL de prueba" >&2; exit 1; }
@@ -34,7 +36,7 @@ export LSAN_OPTIONS=suppressions=$PWD/tests/lsan.supp:print_suppressions=0
 export UBSAN_OPTIONS=print_stacktrace=1:halt_on_error=1
 SALIDA="$CUENTAS/ctest.log"
 estado=0
-ctest --test-dir "$BUILD" --output-on-failure -j "$(nproc)" 2>&1 | tee "$SALIDA" || estado=$?
+ctest --test-dir "$BUILD" --output-on-failure -j "$JOBS" 2>&1 | tee "$SALIDA" || estado=$?
 
 SQLITE=0; PG=0
 for f in "$CUENTAS"/casos-*; do
