@@ -330,12 +330,13 @@ ResultadoAjuste faltaIndice(const CuentaAjustable& c, const MesAnio& m)
     return r;
 }
 
-// One account's differences: its opening balance, then each month's net
-// movement. The stop when an index is missing.
+// One account's differences: its opening balance (by the year's first
+// adjustment only), then each month's net movement. The stop when an index is
+// missing.
 std::optional<ResultadoAjuste> reexpresarCuenta(std::vector<LineaAjuste>& lineas, const CuentaAjustable& c,
                                                 const Indices& indices, const Tramo& t)
 {
-    if (c.conApertura) {
+    if (c.conApertura && t.reexpresaAperturas) {
         const Razon r = razon(indices, c.serie, t.origen, t.cierre, false);
         if (r.falta) return faltaIndice(c, *r.falta);
         agregarDiferencia(lineas, c, c.aperturaDebe - c.aperturaHaber, r.valor);
@@ -404,7 +405,9 @@ ResultadoAjuste calcular(ContextoEmpresa& ctx, const PedidoAjuste& pedido, Progr
 
     progreso.Iniciar(kTituloProgreso, qint64(cuentas.lista.size()));
     iniciado = true;
-    if (t.reexpresaAperturas) sumarAperturas(con, t.periodo, cuentas);
+    // Read by every adjustment: an account with openings in the year has its
+    // line (zero when nothing moved) whether or not they are restated now.
+    sumarAperturas(con, t.periodo, cuentas);
     sumarMeses(con, t.meses, cuentas);
     const Indices indices(con, std::min({t.origen.anio, t.desde.anio, t.cierre.anio}),
                           std::max({pedido.hasta.anio, t.cierre.anio, t.origen.anio}));

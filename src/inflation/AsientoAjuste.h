@@ -22,13 +22,17 @@
 // adjustment only, and once an adjustment of the year is saved a request
 // restates only the months after its closing month (Ajuste_Hasta of the
 // latest, ReglasAsientos::UltimoAjuste); the parts add up to the adjustment of
-// the whole year. Restating an amount from month m to the closing month c is
-// amount x coefficient(m) / coefficient(c) in double precision, rounded to the
-// nearest 0.0001 with halves to even; the difference (restated - amount) goes
-// to the debit side when positive, to the credit side when negative. Summary,
-// adjustment and opening rows do not count in the monthly sums; sides are read
-// without regard to case. Coefficients are computed from the stored index
-// values of the series (MA_CUENTAS.INDICE, 1..4) against the closing month's.
+// the whole year. Which accounts get a line does not depend on that: every
+// account with opening rows in the active year or with any row in the months
+// has one (zero when its amounts restate to nothing, as an account with only
+// openings in a later adjustment). Restating an amount from month m to the
+// closing month c is amount x coefficient(m) / coefficient(c) in double
+// precision, rounded to the nearest 0.0001 with halves to even; the difference
+// (restated - amount) goes to the debit side when positive, to the credit side
+// when negative. Summary, adjustment and opening rows do not count in the
+// monthly sums; sides are read without regard to case. Coefficients are
+// computed from the stored index values of the series (MA_CUENTAS.INDICE,
+// 1..4) against the closing month's.
 // Sums and values are read set-wise: a few statements whatever the number of
 // accounts and months.
 //

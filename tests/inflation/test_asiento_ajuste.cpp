@@ -376,6 +376,70 @@ TEST_P(AsientoAjuste, AjustesParcialesSumanElDelAnio)
     }
 }
 
+// Which accounts have a line does not depend on whether the openings are
+// restated: a later adjustment of the year lists every account with opening
+// rows in the year or any row in its months, as the year's first one does,
+// with zero where nothing is left to restate.
+TEST_P(AsientoAjuste, AjusteSiguienteListaLasMismasCuentas)
+{
+    indicesPlanos(100, 110);
+    indice(2026, 8, 132);
+    struct Caso {
+        const char* cuenta;
+        std::function<void(AsientoAjuste&, const QString&)> filas;
+        const char* linea; // the later adjustment's debit minus credit; nullptr: no line
+    };
+    const Caso casos[] = {
+        {"1101010010001", [](AsientoAjuste& t, const QString& c) { t.apertura(c, "D", "1000"); }, "0"},
+        {"1102010010001", [](AsientoAjuste& t, const QString& c) { t.apertura(c, "H", "500"); t.fila(c, QDate(2026, 2, 3), "D", "100"); }, "0"},
+        {"1102010010002", [](AsientoAjuste& t, const QString& c) { t.fila(c, QDate(2026, 5, 3), "D", "50"); t.fila(c, QDate(2026, 5, 9), "H", "50"); }, "0"},
+        {"1102010010003", [](AsientoAjuste& t, const QString& c) { t.fila(c, QDate(2026, 6, 30), "D", "70", 0, 1); }, "0"},
+        {"1103010010001", [](AsientoAjuste& t, const QString& c) { t.fila(c, QDate(2026, 8, 4), "D", "100"); }, "-16.6667"},
+        {"1103010010002", [](AsientoAjuste&, const QString&) {}, nullptr},
+        {"2101010010001", [](AsientoAjuste& t, const QString& c) { t.fila(c, QDate(2025, 1, 1), "D", "80", 1, 0, 0, 1); }, nullptr},
+    };
+    QStringList esperadas;
+    for (const Caso& c : casos) {
+        const QString cuenta = QString::fromLatin1(c.cuenta);
+        ajustable(cuenta);
+        c.filas(*this, cuenta);
+        if (c.linea) esperadas << cuenta;
+    }
+    esperadas << kRei;
+    const auto cuentas = [](const ResultadoAjuste& r) {
+        QStringList l;
+        for (const LineaAjuste& x : r.lineas) l << x.cuenta;
+        return l;
+    };
+
+    // No adjustment saved yet: April to December, the openings restated too.
+    const ResultadoAjuste primera = generar({4, 2026}, {12, 2026});
+    ASSERT_EQ(primera.fin, ResultadoAjuste::Fin::Completa) << primera.mensaje.toStdString();
+    EXPECT_EQ(cuentas(primera), esperadas);
+    EXPECT_EQ(primera.lineas[0].debe, M("100")); // 1000 x 110/100 - 1000
+
+    // An adjustment saved up to March (on the result account only): the same
+    // request restates the months alone, and lists the same accounts.
+    fila(kRei, QDate(2026, 3, 31), "D", "1", 0, 0, 1);
+    con().EjecutarSQL("UPDATE MV_ASIENTOS SET AJUSTE_HASTA = '03/2026' WHERE ESAJUSTE = 1");
+    const ResultadoAjuste siguiente = generar({4, 2026}, {12, 2026});
+    ASSERT_EQ(siguiente.fin, ResultadoAjuste::Fin::Completa) << siguiente.mensaje.toStdString();
+    EXPECT_EQ(cuentas(siguiente), esperadas);
+    const auto lineas = porCuenta(siguiente.lineas);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.cuenta);
+        const auto it = lineas.find(QString::fromLatin1(c.cuenta));
+        if (!c.linea) {
+            EXPECT_EQ(it, lineas.end());
+            continue;
+        }
+        ASSERT_NE(it, lineas.end());
+        EXPECT_EQ(it->second.first - it->second.second, M(c.linea));
+    }
+    EXPECT_EQ(siguiente.totales.debe, M("16.6667"));
+    EXPECT_TRUE(siguiente.totales.iguales());
+}
+
 TEST_P(AsientoAjuste, IndiceQueFaltaNoDejaLineas)
 {
     struct Caso {
