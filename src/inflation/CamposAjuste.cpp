@@ -4,6 +4,8 @@
 #include "Lectores.h"
 #include "Utilidades.h"
 
+#include <limits>
+
 namespace vexa::ajuste {
 
 namespace {
@@ -31,8 +33,27 @@ ResultadoCampo cuentaRei(const ValorCampo& v, const EstadoCabecera&, ConsultasCa
     return r;
 }
 
+// The number that follows the type's last one, zero-filled; a text that is no
+// number (a type or letter without a row) stays as it is.
+QString siguienteNumero(const QString& ultimo)
+{
+    const QString t = recortar(ultimo);
+    const auto n = lectura::entero(t);
+    if (!texto::soloDigitos(t) || !n.valido() || n.valor == std::numeric_limits<qint64>::max()) return ultimo;
+    return Utilidades::CompletaCeros(QString::number(n.valor + 1), 8);
+}
+
+// The branch and the next number of the letter of a type that numbers its own
+// vouchers: the number the entry takes, and the one the save records as used.
+void proximoComprobante(ConsultasCabecera& c, const QString& tc, QString& sucursal, QString& numero, QString& letra)
+{
+    c.datosComprobante(tc, sucursal, numero, letra);
+    numero = siguienteNumero(numero);
+}
+
 // The type's letters decide the letter; branch and number become the type's
-// own (a received type keeps the branch and number typed).
+// own, the number the next after its last one (a received type keeps the
+// branch and number typed).
 ResultadoCampo tipoComprobante(const ValorCampo& v, const EstadoCabecera&, ConsultasCabecera& c)
 {
     const QString& t = v.texto;
@@ -44,7 +65,7 @@ ResultadoCampo tipoComprobante(const ValorCampo& v, const EstadoCabecera&, Consu
     r.comprobanteBloqueado = true;
     if (!c.comprobanteEntrada(t)) {
         QString sucursal, numero;
-        c.datosComprobante(t, sucursal, numero, letra);
+        proximoComprobante(c, t, sucursal, numero, letra);
         r.textos.insert(QStringLiteral("SUCURSAL"), sucursal);
         r.textos.insert(QStringLiteral("NUMERO"), numero);
     }
@@ -65,7 +86,7 @@ ResultadoCampo sucursal(const ValorCampo& v, const EstadoCabecera&, ConsultasCab
     return r;
 }
 
-// A number past the type's last one is told, not refused.
+// A number past the one that follows the type's last one is told, not refused.
 ResultadoCampo numero(const ValorCampo& v, const EstadoCabecera& estado, ConsultasCabecera& c)
 {
     const QString tc = en(estado, "TC");
@@ -79,11 +100,13 @@ ResultadoCampo numero(const ValorCampo& v, const EstadoCabecera& estado, Consult
     ResultadoCampo r;
     const qint64 n = lectura::redondeaAEntero(v.numero);
     r.textos.insert(QStringLiteral("NUMERO"), Utilidades::CompletaCeros(QString::number(n), 8));
-    if (lectura::enteroRedondeado(ultimo).o(0) < n && !c.comprobanteEntrada(tc)) r.aviso = kAvisoNoCorrelativo;
+    if (lectura::enteroRedondeado(ultimo).o(0) + 1 < n && !c.comprobanteEntrada(tc)) r.aviso = kAvisoNoCorrelativo;
     return r;
 }
 
-// An accepted letter completes the header.
+// An accepted letter completes the header. A type that numbers its own
+// vouchers takes the number after its last one; when the journal holds that
+// voucher already, the duplicate check offers the next free one.
 ResultadoCampo letra(const ValorCampo& v, const EstadoCabecera& estado, ConsultasCabecera& c)
 {
     const QString& t = v.texto;
@@ -93,7 +116,7 @@ ResultadoCampo letra(const ValorCampo& v, const EstadoCabecera& estado, Consulta
     ResultadoCampo r;
     if (!c.comprobanteEntrada(tc)) {
         QString l = t, suc, num, mensaje;
-        c.datosComprobante(tc, suc, num, l);
+        proximoComprobante(c, tc, suc, num, l);
         r.textos.insert(QStringLiteral("SUCURSAL"), suc);
         const bool valido = c.validaComprobante(tc, suc, num, t, mensaje);
         r.textos.insert(QStringLiteral("NUMERO"), num);

@@ -103,6 +103,9 @@ FrmAjusteInflacion::FrmAjusteInflacion(ContextoEmpresa& ctx, QWidget* parent) : 
     for (int c = 0; c < FgResumen->columnCount(); ++c) ancho += FgResumen->columnWidth(c);
     tamano_ = QSize(qMax(ancho + 60, QWidget::sizeHint().width()), 600);
     resize(tamano_);
+    // The window opens on the first field the operator types (the fields
+    // before it in the tab order are proposed and locked).
+    campo(QStringLiteral("CTA_REI"))->setFocus(Qt::OtherFocusReason);
 }
 
 FrmAjusteInflacion::~FrmAjusteInflacion()

@@ -11,8 +11,9 @@ using namespace vexa::ajuste;
 
 namespace {
 
-// Voucher types: "AJUS" numbers its own vouchers (letters "AB", last 0001-00000041),
-// "RECI" is received (letters "X"), "VENT" has letters but not for accounting.
+// Voucher types: "AJUS" numbers its own vouchers (letters "AB", last 0001-00000041;
+// voucher B 0001-00000042 is in the journal already), "RECI" is received
+// (letters "X"), "VENT" has letters but not for accounting.
 class ConsultasTabla : public ConsultasCabecera {
 public:
     bool existeCuenta(const QString& codigo) override { return codigo == QLatin1String("5101"); }
@@ -33,11 +34,14 @@ public:
         numero = QStringLiteral("00000041");
         if (letra.isEmpty()) letra = QStringLiteral("A");
     }
+    // The number checked comes back as it was asked.
     bool validaComprobante(const QString&, const QString&, QString& numero, const QString& letra, QString& mensaje) override
     {
-        numero = QStringLiteral("00000042");
-        if (letra == QLatin1String("B")) mensaje = QStringLiteral("Comprobante existente");
-        return letra != QLatin1String("B");
+        if (letra == QLatin1String("B") && numero == QLatin1String("00000042")) {
+            mensaje = QStringLiteral("Comprobante existente");
+            return false;
+        }
+        return true;
     }
     bool fechaValida(const QString& fecha, QString& mensaje) override
     {
@@ -78,12 +82,15 @@ TEST(CamposAjuste, CadaCampoSeCompruebaComoSuTabla)
         {"CTA_REI", " 5101 ", {}, "", {}},
         {"TC", "ZZZZ", {}, kMensajeTCSinLetras, {}},
         {"TC", "VENT", {}, kMensajeTCSinLetras, {}},
-        {"TC", "AJUS", {}, "", {{"SUCURSAL", "0001"}, {"NUMERO", "00000041"}, {"LETRA", "A"}}},
+        // An own-numbered type proposes the number after its last one.
+        {"TC", "AJUS", {}, "", {{"SUCURSAL", "0001"}, {"NUMERO", "00000042"}, {"LETRA", "A"}}},
         {"TC", "RECI", {}, "", {{"LETRA", "X"}}},
         {"SUCURSAL", "", {}, "", {{"SUCURSAL", "0001"}}},
         {"SUCURSAL", " 7 ", {}, "", {{"SUCURSAL", "0007"}}},
         {"SUCURSAL", "1A", {}, kMensajeSucursalNumerica, {}},
         {"NUMERO", "5", ajus, "", {{"NUMERO", "00000005"}}},
+        {"NUMERO", "42", ajus, "", {{"NUMERO", "00000042"}}}, // the next one is correlative
+        {"NUMERO", "43", ajus, "", {{"NUMERO", "00000043"}}, C::Campo, kAvisoNoCorrelativo},
         {"NUMERO", "50", ajus, "", {{"NUMERO", "00000050"}}, C::Campo, kAvisoNoCorrelativo},
         {"NUMERO", "50", reci, "", {{"NUMERO", "00000050"}}},
         {"NUMERO", "X1", ajus, kMensajeNumerico, {}},

@@ -187,6 +187,7 @@ TEST_P(VentanaAjuste, MensajesDeCadaCampo)
         {"número no numérico", {{"TC", "00FA"}}, "NUMERO", "12X", "El campo debe ser numérico", aviso, nullptr},
         {"número no correlativo", {{"TC", "00FA"}}, "NUMERO", "200", "El numero no es correlativo al último informado en configuracion", "", "00000200"},
         {"número correlativo", {{"TC", "00FA"}}, "NUMERO", "7", "", nullptr, "00000007"},
+        {"número que sigue al último", {{"TC", "00FA"}}, "NUMERO", "126", "", nullptr, "00000126"},
         {"letra no admitida", {{"TC", "00FA"}}, "LETRA", "Z", "Debe ingresar A,B,C,X,E", aviso, nullptr},
         {"letra fuera del tipo", {{"TC", "00FA"}}, "LETRA", "C", "La letra Informada no forma parte de las informadas en la configuracion", aviso, nullptr},
         {"concepto vacío", {}, "DETALLE", "", "Debe ingresar el Concepto", aviso, nullptr},
@@ -236,10 +237,11 @@ TEST_P(VentanaAjuste, CuentaYComprobanteCompletanLaCabecera)
     EXPECT_EQ(enter("CTA_REI", "3101010010001"), QString());
     EXPECT_EQ(w.LblDescCuenta->text(), "Capital Social");
     EXPECT_TRUE(w.DatosModificados);
-    // An own-numbered type proposes its default branch, last number and first letter.
+    // An own-numbered type proposes its default branch, the number after its
+    // last one (125) and its first letter.
     EXPECT_EQ(enter("TC", "00FA"), QString());
     EXPECT_EQ(campo("SUCURSAL")->text(), "0001");
-    EXPECT_EQ(campo("NUMERO")->text(), "00000125");
+    EXPECT_EQ(campo("NUMERO")->text(), "00000126");
     EXPECT_EQ(campo("LETRA")->text(), "A");
     EXPECT_EQ(w.lbldesctc->text(), "Factura de Venta");
     EXPECT_FALSE(campo("SUCURSAL")->isEnabled());
@@ -638,8 +640,10 @@ TEST_P(GeneracionAjuste, GenerarGrabarYListar)
                      .join('|');
     }
     EXPECT_EQ(filas, (QStringList{
-                         "1101010010099|D|233.7662|233.7662|1|12/2026|99AJ|0001|00000007|X|Ajuste por inflación 2026|12",
-                         "5901010010099|H|233.7662|233.7662|2|12/2026|99AJ|0001|00000007|X|Ajuste por inflación 2026|12"}));
+                         "1101010010099|D|233.7662|233.7662|1|12/2026|99AJ|0001|00000008|X|Ajuste por inflación 2026|12",
+                         "5901010010099|H|233.7662|233.7662|2|12/2026|99AJ|0001|00000008|X|Ajuste por inflación 2026|12"}));
+    // The type's last number is the one the entry took.
+    EXPECT_EQ(con().Escalar(QStringLiteral("SELECT X_ULTIMO_NRO FROM TA_COMPROBANTES WHERE CODIGO = '99AJ'")).toInt(), 8);
 
     // The listing.
     FrmAjusteInflacion& otra = abrir();
@@ -656,7 +660,7 @@ TEST_P(GeneracionAjuste, GenerarGrabarYListar)
     ASSERT_EQ(tabla->rowCount(), 2);
     EXPECT_EQ(tabla->item(0, 0)->text(), "1101010010099");
     EXPECT_TRUE(tabla->item(0, 1)->text().startsWith("12-0000000")) << tabla->item(0, 1)->text().toStdString();
-    EXPECT_EQ(tabla->item(0, 4)->text(), "0001-00000007-X");
+    EXPECT_EQ(tabla->item(0, 4)->text(), "0001-00000008-X");
     delete tabla->window();
 
     // The year is adjusted to its closing month: nothing more to generate.
@@ -858,7 +862,160 @@ TEST_P(GeneracionAjuste, SegundoAjusteDelAnioNoReexpresaLaApertura)
     EXPECT_EQ(neto("5901010010099"), Moneda::desdeUnidades(-2337662));
 }
 
+// The whole header typed at the keyboard in the window the menu opened: the
+// result account, the voucher type and the letter (each with Enter), then
+// Space on "&Generar". The voucher's proposal is read before the letter is
+// accepted. Answers the number proposed.
+class AjustePorTeclado : public GeneracionAjuste {
+protected:
+    QString generarPorTeclado(const QString& tc, const QString& hasta = QString())
+    {
+        FrmAjusteInflacion& w = reabrirPorMenu();
+        EXPECT_TRUE(w.isActiveWindow());
+        // The months are proposed, not typed: a year adjusted in parts has
+        // its first part's end set here.
+        if (!hasta.isEmpty()) campo("PERIODO_HASTA")->setText(hasta);
+        EXPECT_EQ(QApplication::focusWidget(), campo("CTA_REI")); // the window opens on it
+        escribirYEnter(QStringLiteral("5901010010099"));
+        EXPECT_EQ(QApplication::focusWidget(), campo("TC"));
+        escribirYEnter(tc);
+        EXPECT_EQ(QApplication::focusWidget(), campo("LETRA"));
+        const QString propuesto = campo("SUCURSAL")->text() + u'-' + campo("NUMERO")->text() + u'-' + campo("LETRA")->text();
+        pulsar(Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(QApplication::focusWidget(), w.CmdGenerar);
+        pulsar(Qt::Key_Space, QStringLiteral(" "));
+        activar();
+        return propuesto;
+    }
+    // The menu command again, in a fresh main window (the last one's window closed itself).
+    FrmAjusteInflacion& reabrirPorMenu()
+    {
+        despacho.reset();
+        servicios.reset();
+        mdi.reset();
+        return abrirPorMenu();
+    }
+    // The concept typed, and F3 (Grabar).
+    void grabarPorTeclado(const QString& concepto)
+    {
+        EXPECT_EQ(QApplication::focusWidget(), campo("DETALLE"));
+        escribir(concepto);
+        pulsar(Qt::Key_F3);
+    }
+    void escribirYEnter(const QString& texto)
+    {
+        escribir(texto);
+        pulsar(Qt::Key_Return, QStringLiteral("\r"));
+    }
+    // Typed over the focused field's selected text.
+    void escribir(const QString& texto)
+    {
+        for (QChar c : texto) pulsar(c == u' ' ? int(Qt::Key_Space) : teclaDe(c), QString(c));
+    }
+    // The saved adjustment entries' vouchers, one per entry: "TC SUCURSAL-NUMERO-LETRA Ajuste_Hasta".
+    QStringList comprobantesGrabados()
+    {
+        Recordset rs = con().ObtenerRecordset(QStringLiteral(
+            "SELECT DISTINCT TC, SUCURSAL, NUMERO, LETRA, Ajuste_Hasta FROM MV_ASIENTOS WHERE ESAJUSTE = 1 ORDER BY NUMERO"));
+        QStringList l;
+        for (; !rs.eof(); rs.siguiente())
+            l << rs.texto("TC") + u' ' + rs.texto("SUCURSAL") + u'-' + rs.texto("NUMERO") + u'-' + rs.texto("LETRA") + u' '
+                     + rs.texto("Ajuste_Hasta");
+        return l;
+    }
+    int ultimoNumero(const char* tc)
+    {
+        return con().Escalar(QStringLiteral("SELECT X_ULTIMO_NRO FROM TA_COMPROBANTES WHERE CODIGO = ?"), {QString::fromLatin1(tc)}).toInt();
+    }
+};
+
+// The company's own adjustment type, fresh (letter X, numbers from 1, none
+// used): the first adjustment proposes and takes number 1, the second number
+// 2, and each save moves the type's last number to the one it took. A type
+// whose last number fell behind the journal has its next number found taken:
+// the duplicate check offers the one after it.
+TEST_P(AjustePorTeclado, CadaAjusteTomaElNumeroSiguienteDelTipo)
+{
+    ASSERT_EQ(ultimoNumero("00AJ"), 0);
+    EXPECT_EQ(generarPorTeclado(QStringLiteral("00AJ"), QStringLiteral("01/2026")), "0001-00000001-X");
+    ASSERT_EQ(ventana->Lineas.size(), 2u);
+    grabarPorTeclado(QStringLiteral("Ajuste de enero"));
+    EXPECT_EQ(dlg.ultimo(), "Proceso Completo!");
+    EXPECT_EQ(comprobantesGrabados(), QStringList{"00AJ 0001-00000001-X 01/2026"});
+    EXPECT_EQ(ultimoNumero("00AJ"), 1);
+
+    // The window proposes the type last typed at this station and the month after January.
+    EXPECT_EQ(generarPorTeclado(QString()), "0001-00000002-X");
+    EXPECT_EQ(campo("TC")->text(), "00AJ");
+    EXPECT_EQ(campo("PERIODO_DESDE")->text(), "02/2026");
+    ASSERT_FALSE(ventana->Lineas.empty());
+    grabarPorTeclado(QStringLiteral("Ajuste de febrero a diciembre"));
+    EXPECT_EQ(dlg.ultimo(), "Proceso Completo!");
+    EXPECT_EQ(comprobantesGrabados(), (QStringList{"00AJ 0001-00000001-X 01/2026", "00AJ 0001-00000002-X 12/2026"}));
+    EXPECT_EQ(ultimoNumero("00AJ"), 2);
+
+    // The type's last number behind the journal: 2 is found taken, 3 is offered.
+    con().EjecutarSQL(QStringLiteral("UPDATE TA_COMPROBANTES SET X_ULTIMO_NRO = 1 WHERE CODIGO = '00AJ'"));
+    FrmAjusteInflacion& w = reabrirPorMenu();
+    EXPECT_EQ(enter("TC", "00AJ"), QString());
+    EXPECT_EQ(campo("NUMERO")->text(), "00000002");
+    dlg.respuestas.enqueue(vbYes);
+    EXPECT_EQ(enter("LETRA", "X"), "El Comprobante Duplicado, el nuevo numero es: 0001-00000003X");
+    EXPECT_EQ(dlg.mostrados.last().titulo, "Atencion");
+    EXPECT_EQ(campo("NUMERO")->text(), "00000003");
+    EXPECT_FALSE(w.HayError);
+    EXPECT_FALSE(w.FrmCabecera->isEnabled());
+}
+
+// A later adjustment of the year keeps a line for every account the first
+// would list: an account whose only rows are its openings gets a zero line,
+// saved as a credit of 0; an account without rows gets none.
+TEST_P(AjustePorTeclado, AjusteSiguienteConservaLasCuentasConApertura)
+{
+    con().Insertar(QStringLiteral("MA_CUENTAS"), {{QStringLiteral("CODIGO"), QStringLiteral("1101010010097")},
+                                                  {QStringLiteral("DV"), 0},
+                                                  {QStringLiteral("DESCRIPCION"), QStringLiteral("Caja solo Apertura")},
+                                                  {QStringLiteral("TITULO"), 0},
+                                                  {QStringLiteral("AJUSTE"), 1},
+                                                  {QStringLiteral("INDICE"), 1}});
+    con().Insertar(QStringLiteral("MV_ASIENTOS"), {{QStringLiteral("PERIODO"), 2},
+                                                   {QStringLiteral("MES_OPERATIVO"), 1},
+                                                   {QStringLiteral("[NUMERO ASIENTO]"), 901},
+                                                   {QStringLiteral("SECUENCIA"), 2},
+                                                   {QStringLiteral("TIPO_REG"), QString()},
+                                                   {QStringLiteral("FECHA"), QDate(2026, 1, 1)},
+                                                   {QStringLiteral("CUENTA"), QStringLiteral("1101010010097")},
+                                                   {QStringLiteral("[DEBE-HABER]"), QStringLiteral("D")},
+                                                   {QStringLiteral("IMPORTE"), QVariant::fromValue(Moneda::entero(300))},
+                                                   {QStringLiteral("ES_SALDO_APERTURA"), 1}});
+    // The first part, to January, saved through the rules and dated in January,
+    // so no row of it lies in the later months.
+    ProgresoNulo progreso;
+    const ajuste::ResultadoAjuste primero =
+        ajuste::GenerarAjuste(*ctx, ajuste::PedidoAjuste{{1, 2026}, {1, 2026}, QStringLiteral("5901010010099")}, progreso);
+    ASSERT_EQ(primero.fin, ajuste::ResultadoAjuste::Fin::Completa) << primero.mensaje.toStdString();
+    ajuste::GrabarAjuste(*ctx, {"31/01/2026", "99AJ", "0001", "00000008", "X", "Ajuste de enero", "01/2026"}, primero.lineas);
+
+    EXPECT_EQ(generarPorTeclado(QStringLiteral("99AJ")), "0001-00000009-X");
+    EXPECT_TRUE(dlg.mostrados.isEmpty()) << dlg.ultimo().toStdString();
+    QStringList filas;
+    for (int f = 0; f < 3; ++f) filas << QStringList{celda(f, 1), celda(f, 2), celda(f, 3), celda(f, 4)}.join(u'|');
+    EXPECT_EQ(filas, (QStringList{"1101010010097|Caja solo Apertura||", "1101010010099|Caja de Prueba||9.09",
+                                  "5901010010099|R.E.I. de Prueba|9.09|"}));
+    EXPECT_EQ(celda(3, 1), QString());
+    grabarPorTeclado(QStringLiteral("Ajuste de febrero a diciembre"));
+    EXPECT_EQ(dlg.ultimo(), "Proceso Completo!");
+    Recordset rs = con().ObtenerRecordset(QStringLiteral(
+        "SELECT CUENTA, [DEBE-HABER], IMPORTE, SECUENCIA FROM MV_ASIENTOS WHERE ESAJUSTE = 1 AND AJUSTE_HASTA = '12/2026' "
+        "ORDER BY SECUENCIA"));
+    QStringList grabadas;
+    for (; !rs.eof(); rs.siguiente())
+        grabadas << QStringList{rs.texto("CUENTA"), rs.texto("DEBE-HABER"), rs.moneda("IMPORTE").texto(), rs.texto("SECUENCIA")}.join(u'|');
+    EXPECT_EQ(grabadas, (QStringList{"1101010010097|H|0.0000|1", "1101010010099|H|9.0909|2", "5901010010099|D|9.0909|3"}));
+}
+
 } // namespace
 
 VEXA_AMBOS_MOTORES(VentanaAjuste);
+VEXA_AMBOS_MOTORES(AjustePorTeclado);
 VEXA_AMBOS_MOTORES(GeneracionAjuste);
