@@ -102,10 +102,12 @@ void FrmMA_BienesUso::Datos_CargaInicial()
                    },
                    [this] { habilita("DESCRIPCION", true); },
                    [this] { proponerCodigo(); },
-                   // The proposed number is a new asset: its identification is keyed first.
+                   // The proposed number is a new asset: its identification is open,
+                   // and the keyboard starts in its account, the first box open on
+                   // the screen (the identification comes next).
                    [this] {
                        habilita("SERIE", true);
-                       buso(QStringLiteral("SERIE"))->setFocus();
+                       buso(QStringLiteral("CUENTA_CONTABLE"))->setFocus();
                    },
                    [this] {
                        calculo(QStringLiteral("DEP_EJERCICIO"))->setEnabled(false);

@@ -114,11 +114,10 @@ private:
     bienes::EstadoFormulario estado();
     void ponerModo(bienes::Modo m);
     bool aplicaRegla(ArregloCajas& arreglo, const QString& valor, const QString& campo);
-    // The pieces of construir: the list tab, the data tab, the tab order and the handlers.
+    // The pieces of construir: the list tab, the data tab and the handlers.
     QWidget* construirLista();
     QWidget* construirDatos();
     void construirPlanilla(QGridLayout* lugar);
-    void encadenar();
     void conectar();
     void CalculaDepEjercicio();
     void marcarError() override { HayError = true; }

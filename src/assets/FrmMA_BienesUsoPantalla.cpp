@@ -47,18 +47,6 @@ const Def kBuso[] = {
     {"Novedad_porcentaje", "", 0, Mejoras, "% Depreciación", "NUMERO", true},
     {"Periodo_revaluacion", "", 0, Compra, nullptr, "NUMERO", true},
 };
-// The order Enter and Tab follow through the boxes (by data field): frame by
-// frame (identification and accounts, purchase data, additional data,
-// improvement, sheet), each frame's boxes in their reading order.
-const char* const kOrdenBuso[] = {"CODIGO", "serie", "Cuenta_Contable", "Cuenta_Ejercicio", "Cuenta_Acumulada",
-                                  "Fecha_Compra", "Fecha_revaluAcion", "Costo", "importe", "Valor_Residual",
-                                  "Valor_Recupero", "Periodo", "Periodo_revaluacion", "vida_util", "porcentaje",
-                                  "ubicacion", "afecta", "descripcion", "fecha_baja", "motivo", "Novedad_iD",
-                                  "Novedad_Fecha", "Novedad_Importe", "Novedad_Detalle", "Novedad_Vida_Util",
-                                  "Novedad_porcentaje"};
-const char* const kOrdenCalculo[] = {"PERIODO_CALCULO", "COEFICIENTE", "COSTO_INICIO", "FECHA_CIERRE", "DEP_EJERCICIO",
-                                     "dep_acumulada"};
-
 } // namespace
 
 FrmMA_BienesUso::FrmMA_BienesUso(ContextoEmpresa& ctx, bool esCargaInicial, QWidget* parent, const RegBienUso& registro)
@@ -80,7 +68,8 @@ void FrmMA_BienesUso::construir()
     raiz->addWidget(SSTab1);
     SSTab1->addTab(construirLista(), QStringLiteral("Bienes de Uso"));
     SSTab1->addTab(construirDatos(), QStringLiteral("Datos del Bien de Uso"));
-    encadenar();
+    // Enter and Tab go through the data as the screen shows it, then to the buttons.
+    encadenarComoSeVe(FrmBienes->layout(), {CmdBusoAceptar, CmdBusoCancelar});
     conectar();
 }
 
@@ -181,20 +170,6 @@ void FrmMA_BienesUso::construirPlanilla(QGridLayout* lCal)
     LblMensajeDepreciable->setObjectName(QStringLiteral("LblMensajeDepreciable"));
     LblMensajeDepreciable->setWordWrap(true);
     lCal->addWidget(LblMensajeDepreciable, lCal->rowCount(), 0, 1, 6);
-}
-
-// Enter and Tab follow the form's reading order.
-void FrmMA_BienesUso::encadenar()
-{
-    QWidget* previo = nullptr;
-    auto sigue = [&](QWidget* w) {
-        if (previo) setTabOrder(previo, w);
-        previo = w;
-    };
-    for (const char* c : kOrdenBuso) sigue(buso(QString::fromLatin1(c)));
-    for (const char* c : kOrdenCalculo) sigue(calculo(QString::fromLatin1(c)));
-    sigue(CmdBusoAceptar);
-    sigue(CmdBusoCancelar);
 }
 
 // The improvement's description is edited where the operator clicks.

@@ -114,6 +114,10 @@ void FrmMa_BienesUsoModif::construir()
     lCal->setRowStretch(lCal->rowCount(), 1);
     construirPilas(raiz);
     construirBotones(raiz);
+    // Enter and Tab go frame by frame as the screen shows them: the header,
+    // the additional data beside it, then the purchase data, the improvement,
+    // the sheet and the buttons.
+    encadenarComoSeVe(raiz);
     conectar();
 }
 

@@ -10,6 +10,7 @@
 #include <QGroupBox>
 #include <QLabel>
 #include <QLineEdit>
+#include <QSet>
 
 namespace vexa {
 
@@ -56,6 +57,43 @@ std::vector<QLabel*> VentanaBien::ponerCajas(ArregloCajas& a, std::span<const De
         etiquetas.push_back(e);
     }
     return etiquetas;
+}
+
+namespace {
+// The controls a layout places, in reading order: a grid by its cells, row by
+// row and left to right (an item spanning cells where it begins), any other
+// layout in its own order. A widget that takes no focus is looked into
+// (a frame, a stack of pages) through its layout.
+void enOrdenDeLectura(const QLayout* l, std::vector<QWidget*>& r)
+{
+    auto tomar = [&r](QLayoutItem* it) {
+        if (QWidget* w = it->widget()) {
+            if (w->focusPolicy() & Qt::TabFocus) r.push_back(w);
+            else if (w->layout()) enOrdenDeLectura(w->layout(), r);
+        } else if (const QLayout* sub = it->layout()) {
+            enOrdenDeLectura(sub, r);
+        }
+    };
+    if (auto* g = qobject_cast<const QGridLayout*>(l)) {
+        QSet<const QLayoutItem*> vistos;
+        for (int f = 0; f < g->rowCount(); ++f)
+            for (int c = 0; c < g->columnCount(); ++c)
+                if (QLayoutItem* it = g->itemAtPosition(f, c); it && !vistos.contains(it)) {
+                    vistos.insert(it);
+                    tomar(it);
+                }
+        return;
+    }
+    for (int i = 0; i < l->count(); ++i) tomar(l->itemAt(i));
+}
+} // namespace
+
+void VentanaBien::encadenarComoSeVe(const QLayout* disposicion, std::initializer_list<QWidget*> despues)
+{
+    std::vector<QWidget*> orden;
+    if (disposicion) enOrdenDeLectura(disposicion, orden);
+    orden.insert(orden.end(), despues.begin(), despues.end());
+    for (size_t i = 1; i < orden.size(); ++i) setTabOrder(orden[i - 1], orden[i]);
 }
 
 void VentanaBien::registrarConsultas(const QString& sqlCuentas, const QString& selectBienes)

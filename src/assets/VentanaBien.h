@@ -9,12 +9,14 @@
 
 #include <QWidget>
 
+#include <initializer_list>
 #include <span>
 #include <vector>
 
 class QGridLayout;
 class QGroupBox;
 class QLabel;
+class QLayout;
 class QLineEdit;
 
 namespace vexa {
@@ -60,6 +62,11 @@ protected:
     // of each frame (by frame index); the labels made, by box index.
     std::vector<QLabel*> ponerCajas(ArregloCajas& a, std::span<const DefCaja> defs, std::span<QGroupBox* const> marcos,
                                     std::span<QGridLayout* const> lugares, std::span<const int> columnas);
+    // Tab, and Enter which follows it, go through the controls the layout
+    // places in the order the screen shows them: row by row and left to right,
+    // a frame's boxes where the frame stands (row by row inside it); then
+    // through 'despues'.
+    void encadenarComoSeVe(const QLayout* disposicion, std::initializer_list<QWidget*> despues = {});
     // The asset-account and asset lookups (by the given SQL) and the date picker.
     void registrarConsultas(const QString& sqlCuentas, const QString& selectBienes);
     // The state every rule reads; the window adds its mode.

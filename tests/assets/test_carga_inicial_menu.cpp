@@ -1,6 +1,7 @@
 // The initial load of fixed assets as the operator meets it: the main window
 // opens it from "Bienes de Uso → Carga Inicial de Datos" and a whole asset is
-// keyed field by field (Enter, Tab, F5 in the account), then accepted. Demo
+// keyed field by field (Enter, Tab, F5 in the account) in the order the
+// screen shows the boxes, then accepted. Demo
 // company, active year 2 = 2026 with year 1 = 2025 before it; message boxes
 // and the account lookup are scripted.
 #include "BaseDePrueba.h"
@@ -126,19 +127,21 @@ protected:
         for (const auto& m : dlg.mostrados) r << m.texto;
         return r.join(QStringLiteral(" | "));
     }
-    // The new asset of 2025 typed up to the last box before its sheet.
+    // The new asset of 2025 typed with Enter up to the last box before its
+    // sheet, from the asset account where the window starts.
     void teclearBienHastaLaPlanilla(const QString& serie)
     {
-        teclear("SERIE", serie);
         // The account comes from its lookup; the choice is checked as if typed.
         ASSERT_EQ(campoConFoco(), QStringLiteral("CUENTA_CONTABLE"));
         lista.respuestas.enqueue(QStringLiteral("1201010010001"));
         tecla(Qt::Key_F5);
+        teclear("SERIE", serie);
         teclear("FECHA_COMPRA", QStringLiteral("10/03/2025"));
-        // The recovery value stays closed until the asset has a life.
         teclear("COSTO", QStringLiteral("1200"));
-        teclear("PERIODO", QStringLiteral("1"));
+        // The useful life opens the recovery value, which comes after the purchase year.
         teclear("VIDA_UTIL", QStringLiteral("5"));
+        teclear("PERIODO", QStringLiteral("1"));
+        teclear("VALOR_RECUPERO", QString());
         teclear("UBICACION", QStringLiteral("Depósito"));
         teclear("AFECTA", QStringLiteral("Reparto"));
         teclear("DESCRIPCION", QStringLiteral("Autoelevador"));
@@ -154,9 +157,9 @@ protected:
 
 } // namespace
 
-// A new asset keyed from the first box to "&Aceptar": it is stored with its
-// sheet row of 2025 and the window is ready for the next one, the keyboard in
-// "Identificación".
+// A new asset keyed with Enter from the first box to "&Aceptar": it is stored
+// with its sheet row of 2025 and the window is ready for the next one, the
+// keyboard in the asset account.
 TEST_P(CargaInicialDesdeElMenu, UnBienNuevoSeTecleaYSeGraba)
 {
     FrmMA_BienesUso* w = abrirDesdeElMenu();
@@ -166,7 +169,7 @@ TEST_P(CargaInicialDesdeElMenu, UnBienNuevoSeTecleaYSeGraba)
     const QString codigo = w->buso(QStringLiteral("CODIGO"))->text();
     ASSERT_FALSE(codigo.isEmpty());
     EXPECT_TRUE(w->buso(QStringLiteral("SERIE"))->isEnabled());
-    EXPECT_EQ(campoConFoco(), QStringLiteral("SERIE"));
+    EXPECT_EQ(campoConFoco(), QStringLiteral("CUENTA_CONTABLE"));
 
     teclearBienHastaLaPlanilla(QStringLiteral("AUTO-01"));
     EXPECT_EQ(w->buso(QStringLiteral("CUENTA_EJERCICIO"))->text(), QStringLiteral("5201010010001"));
@@ -176,9 +179,10 @@ TEST_P(CargaInicialDesdeElMenu, UnBienNuevoSeTecleaYSeGraba)
     ASSERT_FALSE(w->FrmCalculo->isHidden()); // bought before the active year: its opening sheet
     teclear("PERIODO_CALCULO", QStringLiteral("12"));
     teclear("COSTO_INICIO", QStringLiteral("1200"));
-    teclear("FECHA_CIERRE", QStringLiteral("31/12/2025"));
     EXPECT_EQ(w->calculo(QStringLiteral("DEP_EJERCICIO"))->text(), QStringLiteral("240.00"));
     teclear("DEP_ACUMULADA", QStringLiteral("240"));
+    teclear("FECHA_CIERRE", QStringLiteral("31/12/2025"));
+    EXPECT_EQ(w->calculo(QStringLiteral("DEP_EJERCICIO"))->text(), QStringLiteral("240.00"));
     EXPECT_EQ(foco(), w->CmdBusoAceptar);
     EXPECT_EQ(mensajes(), QString());
 
@@ -201,28 +205,30 @@ TEST_P(CargaInicialDesdeElMenu, UnBienNuevoSeTecleaYSeGraba)
     EXPECT_EQ(filas[0].moneda(QStringLiteral("DEP_EJERCICIO")).texto(2), QStringLiteral("240.00"));
     EXPECT_EQ(filas[0].moneda(QStringLiteral("DEP_ACUMULADA")).texto(2), QStringLiteral("240.00"));
 
-    // Ready for the next asset: a new number, blank boxes, the keyboard in the identification.
+    // Ready for the next asset: a new number, blank boxes, the keyboard in the account.
     EXPECT_EQ(w->buso(QStringLiteral("CODIGO"))->text(), QString::number(codigo.toLongLong() + 1));
     EXPECT_TRUE(w->buso(QStringLiteral("SERIE"))->text().isEmpty());
     EXPECT_TRUE(w->buso(QStringLiteral("DESCRIPCION"))->text().isEmpty());
     EXPECT_TRUE(w->buso(QStringLiteral("SERIE"))->isEnabled());
-    EXPECT_EQ(campoConFoco(), QStringLiteral("SERIE"));
+    EXPECT_EQ(campoConFoco(), QStringLiteral("CUENTA_CONTABLE"));
     // ... and the next one is keyed the same way.
     teclearBienHastaLaPlanilla(QStringLiteral("AUTO-02"));
     EXPECT_EQ(mensajes(), QString());
 }
 
-// Tab walks the boxes frame by frame, the purchase year included, and skips
-// what is closed or hidden; Shift+Tab walks back.
-TEST_P(CargaInicialDesdeElMenu, TabSigueElOrdenDeLosMarcos)
+// Tab walks the boxes as the screen shows them, frame by frame, each frame
+// row by row: the account before the identification below it, the useful
+// life right after the cost; it skips what is closed or hidden. Shift+Tab
+// walks back.
+TEST_P(CargaInicialDesdeElMenu, TabSigueElOrdenDeLaPantalla)
 {
     FrmMA_BienesUso* w = abrirDesdeElMenu();
     ASSERT_TRUE(w);
-    ASSERT_EQ(campoConFoco(), QStringLiteral("SERIE"));
-    const QStringList orden{"SERIE",           "CUENTA_CONTABLE", "FECHA_COMPRA", "COSTO",          "VALOR_RECUPERO",
-                            "PERIODO",         "VIDA_UTIL",       "UBICACION",    "AFECTA",         "DESCRIPCION",
-                            "FECHA_BAJA",      "MOTIVO",          "PERIODO_CALCULO", "COSTO_INICIO", "FECHA_CIERRE",
-                            "DEP_ACUMULADA"};
+    ASSERT_EQ(campoConFoco(), QStringLiteral("CUENTA_CONTABLE"));
+    const QStringList orden{"CUENTA_CONTABLE", "SERIE",       "FECHA_COMPRA",    "COSTO",        "VIDA_UTIL",
+                            "PERIODO",         "VALOR_RECUPERO", "UBICACION",     "AFECTA",       "DESCRIPCION",
+                            "FECHA_BAJA",      "MOTIVO",      "PERIODO_CALCULO", "COSTO_INICIO", "DEP_ACUMULADA",
+                            "FECHA_CIERRE"};
     QStringList visto{campoConFoco()};
     for (int i = 1; i < orden.size(); ++i) {
         tecla(Qt::Key_Tab, QStringLiteral("\t"));
@@ -231,11 +237,11 @@ TEST_P(CargaInicialDesdeElMenu, TabSigueElOrdenDeLosMarcos)
     EXPECT_EQ(visto, orden);
     tecla(Qt::Key_Tab, QStringLiteral("\t"));
     EXPECT_EQ(foco(), w->CmdBusoAceptar);
-    // Back from the purchase year: the recovery value, then the cost.
+    // Back from the purchase year: the useful life, then the cost.
     for (int i = 0; i < orden.size() && campoConFoco() != QStringLiteral("PERIODO"); ++i) tecla(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
     ASSERT_EQ(campoConFoco(), QStringLiteral("PERIODO"));
     tecla(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
-    EXPECT_EQ(campoConFoco(), QStringLiteral("VALOR_RECUPERO"));
+    EXPECT_EQ(campoConFoco(), QStringLiteral("VIDA_UTIL"));
     tecla(Qt::Key_Backtab, QString(), Qt::ShiftModifier);
     EXPECT_EQ(campoConFoco(), QStringLiteral("COSTO"));
 }
@@ -256,7 +262,7 @@ TEST_P(CargaInicialDesdeElMenu, ElCampoRechazadoTomaElFoco)
     EXPECT_TRUE(w->HayError);
     EXPECT_EQ(campoConFoco(), QStringLiteral("SERIE"));
     teclear("SERIE", QStringLiteral("AUTO-03"));
-    EXPECT_EQ(campoConFoco(), QStringLiteral("CUENTA_CONTABLE"));
+    EXPECT_EQ(campoConFoco(), QStringLiteral("FECHA_COMPRA"));
 
     // An account never chosen leaves its depreciation accounts empty.
     for (const char* c : {"CUENTA_CONTABLE", "CUENTA_EJERCICIO", "CUENTA_ACUMULADA"}) w->buso(QString::fromLatin1(c))->clear();

@@ -161,7 +161,7 @@ TEST_P(VentanaBienes, CargaInicialDejaUnBienNuevoPropuesto)
     EXPECT_EQ(buso("VALOR_RECUPERO")->text(), QStringLiteral("0.00"));
     EXPECT_TRUE(buso("VALOR_RESIDUAL")->isHidden());
     EXPECT_TRUE(w.LBLvALORrESIDUAL->isHidden());
-    EXPECT_EQ(w.focusWidget(), buso("SERIE")); // the new asset's identification first
+    EXPECT_EQ(w.focusWidget(), buso("CUENTA_CONTABLE")); // the first open box on the screen
     EXPECT_FALSE(abierto(calculo("DEP_EJERCICIO")));
     EXPECT_TRUE(abierto(calculo("DEP_ACUMULADA")));
     EXPECT_FALSE(abierto(calculo("COEFICIENTE")));
