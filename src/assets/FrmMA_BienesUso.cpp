@@ -27,6 +27,9 @@
 #include <QTimer>
 #include <QVBoxLayout>
 
+#include <algorithm>
+#include <numeric>
+
 namespace vexa {
 
 using namespace plataforma;
@@ -437,8 +440,23 @@ bool FrmMA_BienesUso::DatosValidos()
 {
     ValidandoTodo = true;
     HayError = false;
-    auto recorre = [this](ArregloCajas& a, bool soloVisibles) {
-        for (int i = 0; i < a.cantidad(); ++i) {
+    // Box by box in index order, but the asset account before the two
+    // depreciation accounts it fills: an account typed and left with Tab has
+    // not filled them yet.
+    auto orden = [this](ArregloCajas& a) {
+        std::vector<int> r(size_t(a.cantidad()));
+        std::iota(r.begin(), r.end(), 0);
+        if (&a != txtbuso) return r;
+        const int cuenta = a.IndiceCampo(QStringLiteral("CUENTA_CONTABLE"));
+        const int primera = std::min(a.IndiceCampo(QStringLiteral("CUENTA_EJERCICIO")), a.IndiceCampo(QStringLiteral("CUENTA_ACUMULADA")));
+        if (cuenta > primera && primera >= 0) {
+            r.erase(r.begin() + cuenta);
+            r.insert(r.begin() + primera, cuenta);
+        }
+        return r;
+    };
+    auto recorre = [this, &orden](ArregloCajas& a, bool soloVisibles) {
+        for (int i : orden(a)) {
             if (soloVisibles && !a[i]->isVisibleTo(this)) continue;
             Campo_Valida(a, i);
             if (HayError) return false;

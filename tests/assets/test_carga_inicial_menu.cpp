@@ -246,6 +246,77 @@ TEST_P(CargaInicialDesdeElMenu, TabSigueElOrdenDeLaPantalla)
     EXPECT_EQ(campoConFoco(), QStringLiteral("COSTO"));
 }
 
+// A whole asset keyed with Tab alone, in the order the boxes are shown, and
+// accepted from the keyboard: each value is in the box it was typed for, and
+// the asset is stored with the depreciation accounts of the typed account and
+// its opening sheet of 2025.
+TEST_P(CargaInicialDesdeElMenu, UnBienSeTecleaSoloConTab)
+{
+    FrmMA_BienesUso* w = abrirDesdeElMenu();
+    ASSERT_TRUE(w);
+    const QString codigo = w->buso(QStringLiteral("CODIGO"))->text();
+    struct Caja {
+        const char* campo;
+        const char* texto;
+    };
+    const Caja cajas[] = {
+        {"CUENTA_CONTABLE", "1201010010001"}, {"SERIE", "TAB-01"}, {"FECHA_COMPRA", "10/03/2025"}, {"COSTO", "1500"},
+        {"VIDA_UTIL", "4"}, {"PERIODO", "1"}, {"VALOR_RECUPERO", "100"}, {"UBICACION", "DEPOSITO"}, {"AFECTA", "REPARTO"},
+        {"DESCRIPCION", "AUTOELEVADOR"}, {"FECHA_BAJA", ""}, {"MOTIVO", ""}, {"PERIODO_CALCULO", "12"}, {"COSTO_INICIO", "1500"},
+        {"DEP_ACUMULADA", "350"}, {"FECHA_CIERRE", "31/12/2025"},
+    };
+    for (const Caja& c : cajas) {
+        ASSERT_EQ(campoConFoco(), QString::fromLatin1(c.campo)) << "antes de teclear " << c.texto;
+        escribir(QString::fromLatin1(c.texto));
+        tecla(Qt::Key_Tab, QStringLiteral("\t"));
+    }
+    ASSERT_EQ(foco(), w->CmdBusoAceptar);
+    EXPECT_EQ(mensajes(), QString());
+    for (const Caja& c : cajas) {
+        const QString campo = QString::fromLatin1(c.campo);
+        const QLineEdit* t = w->txtbuso->IndiceCampo(campo) >= 0 ? w->buso(campo) : w->calculo(campo);
+        EXPECT_EQ(t->text(), QString::fromLatin1(c.texto)) << c.campo;
+    }
+    EXPECT_EQ(w->buso(QStringLiteral("CODIGO"))->text(), codigo);
+
+    tecla(Qt::Key_Space, QStringLiteral(" ")); // the focused "&Aceptar"
+    EXPECT_EQ(mensajes(), QString());
+    EXPECT_FALSE(w->HayError);
+    const auto b = con().PrimeraFila(QStringLiteral("SELECT * FROM MA_BIENES WHERE CODIGO = ?"), {codigo.toLongLong()});
+    ASSERT_TRUE(b);
+    const auto cuenta = con().PrimeraFila(
+        QStringLiteral("SELECT CODIGO_DEPREC_EJERCICIO, CODIGO_DEPREC_ACUMULADA FROM MA_CUENTAS WHERE CODIGO = ?"), {QStringLiteral("1201010010001")});
+    ASSERT_TRUE(cuenta);
+    EXPECT_EQ(b->texto(QStringLiteral("SERIE")), QStringLiteral("TAB-01"));
+    EXPECT_EQ(b->texto(QStringLiteral("CUENTA_CONTABLE")).trimmed(), QStringLiteral("1201010010001"));
+    EXPECT_EQ(b->texto(QStringLiteral("CUENTA_EJERCICIO")).trimmed(), cuenta->texto(QStringLiteral("CODIGO_DEPREC_EJERCICIO")).trimmed());
+    EXPECT_EQ(b->texto(QStringLiteral("CUENTA_ACUMULADA")).trimmed(), cuenta->texto(QStringLiteral("CODIGO_DEPREC_ACUMULADA")).trimmed());
+    EXPECT_FALSE(b->texto(QStringLiteral("CUENTA_EJERCICIO")).trimmed().isEmpty());
+    EXPECT_EQ(b->fecha(QStringLiteral("FECHA_COMPRA")), QDate(2025, 3, 10));
+    EXPECT_EQ(b->moneda(QStringLiteral("COSTO")).texto(2), QStringLiteral("1500.00"));
+    EXPECT_EQ(b->doble(QStringLiteral("VIDA_UTIL")), 4.0);
+    EXPECT_EQ(b->texto(QStringLiteral("PORCENTAJE")).trimmed(), QStringLiteral("25.00"));
+    EXPECT_EQ(b->entero(QStringLiteral("PERIODO")), 1);
+    EXPECT_EQ(b->moneda(QStringLiteral("VALOR_RECUPERO")).texto(2), QStringLiteral("100.00"));
+    EXPECT_EQ(b->texto(QStringLiteral("UBICACION")), QStringLiteral("DEPOSITO"));
+    EXPECT_EQ(b->texto(QStringLiteral("AFECTA")), QStringLiteral("REPARTO"));
+    EXPECT_EQ(b->texto(QStringLiteral("DESCRIPCION")), QStringLiteral("AUTOELEVADOR"));
+    EXPECT_TRUE(b->esNulo(QStringLiteral("FECHA_BAJA")));
+    const auto filas = con().ObtenerRecordset(QStringLiteral("SELECT * FROM MV_CALCULO_BIENES WHERE CODIGO = ? ORDER BY PERIODO"),
+                                              {codigo.toLongLong()})
+                           .todas();
+    ASSERT_EQ(filas.size(), 1u);
+    EXPECT_EQ(filas[0].entero(QStringLiteral("PERIODO")), 1);
+    EXPECT_EQ(filas[0].entero(QStringLiteral("PERIODO_DE_CALCULO")), 12);
+    EXPECT_EQ(filas[0].moneda(QStringLiteral("COSTO")).texto(2), QStringLiteral("1500.00"));
+    EXPECT_EQ(filas[0].fecha(QStringLiteral("FECHA_CIERRE")), QDate(2025, 12, 31));
+    EXPECT_EQ(filas[0].moneda(QStringLiteral("DEP_EJERCICIO")).texto(2), QStringLiteral("350.00")); // (1500 - 100) x 25 %
+    EXPECT_EQ(filas[0].moneda(QStringLiteral("DEP_ACUMULADA")).texto(2), QStringLiteral("350.00"));
+    // Ready for the next one.
+    EXPECT_EQ(w->buso(QStringLiteral("CODIGO"))->text(), QString::number(codigo.toLongLong() + 1));
+    EXPECT_EQ(campoConFoco(), QStringLiteral("CUENTA_CONTABLE"));
+}
+
 // "&Aceptar" with a box missing: the message is the field's, and the keyboard
 // is left in that box (the derived depreciation accounts send it to the asset
 // account they come from).
@@ -264,11 +335,12 @@ TEST_P(CargaInicialDesdeElMenu, ElCampoRechazadoTomaElFoco)
     teclear("SERIE", QStringLiteral("AUTO-03"));
     EXPECT_EQ(campoConFoco(), QStringLiteral("FECHA_COMPRA"));
 
-    // An account never chosen leaves its depreciation accounts empty.
+    // Without an account there are no depreciation accounts: the asset
+    // account, checked before the accounts it fills, says so.
     for (const char* c : {"CUENTA_CONTABLE", "CUENTA_EJERCICIO", "CUENTA_ACUMULADA"}) w->buso(QString::fromLatin1(c))->clear();
     dlg.mostrados.clear();
     clic(w->CmdBusoAceptar);
-    EXPECT_EQ(mensajes(), QStringLiteral("La cuenta informada no tiene una cuenta de depreciacion de ejercicio"));
+    EXPECT_EQ(mensajes(), QStringLiteral("La cuenta informada no tiene una Cuenta de Depreciacion del Ejercicio"));
     EXPECT_EQ(campoConFoco(), QStringLiteral("CUENTA_CONTABLE"));
     EXPECT_EQ(con().Escalar(QStringLiteral("SELECT COUNT(*) FROM MA_BIENES WHERE SERIE = 'AUTO-03'")).toLongLong(), 0);
 }
