@@ -2,12 +2,14 @@
 // tab order and the handlers.
 #include "FrmMA_BienesUso.h"
 
+#include <QApplication>
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
+#include <QScrollArea>
 #include <QTabWidget>
 #include <QTableWidget>
 #include <QVBoxLayout>
@@ -15,6 +17,27 @@
 namespace vexa {
 
 namespace {
+
+// The data frames in a scrolling area: it asks for their whole size, so the
+// window opens as large as they need where the screen allows, and brings the
+// box the keyboard goes to (Tab, Enter, a refused field) into view.
+class AreaDatos : public QScrollArea {
+public:
+    explicit AreaDatos(QWidget* padre) : QScrollArea(padre)
+    {
+        setFrameShape(QFrame::NoFrame);
+        setWidgetResizable(true);
+        setFocusPolicy(Qt::NoFocus);
+        connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
+            if (ahora && widget() && widget()->isAncestorOf(ahora)) ensureWidgetVisible(ahora);
+        });
+    }
+    QSize sizeHint() const override
+    {
+        const int marco = 2 * frameWidth();
+        return (widget() ? widget()->sizeHint() : QSize()) + QSize(marco, marco);
+    }
+};
 
 // The boxes of txtbuso by index: data field, lookup, max, frame, caption, filter, right-aligned.
 enum Marco { Cabecera, Compra, Adicional, Mejoras };
@@ -138,8 +161,20 @@ QWidget* FrmMA_BienesUso::construirDatos()
     botones->addStretch();
     botones->addWidget(CmdBusoAceptar);
     botones->addWidget(CmdBusoCancelar);
-    l1->addWidget(FrmBienes);
-    l1->addStretch();
+    // The frames keep their height at the top of the tab; they scroll, the
+    // buttons staying in view, when the window is lower than they need.
+    auto* contenido = new QWidget;
+    auto* lc = new QVBoxLayout(contenido);
+    lc->setContentsMargins(0, 0, 0, 0);
+    lc->addWidget(FrmBienes);
+    lc->addStretch();
+    auto* area = new AreaDatos(tab1);
+    area->setObjectName(QStringLiteral("AreaDatos"));
+    area->setWidget(contenido);
+    // The tab's own background shows through, as without the area.
+    area->viewport()->setAutoFillBackground(false);
+    contenido->setAutoFillBackground(false);
+    l1->addWidget(area, 1);
     l1->addLayout(botones);
     return tab1;
 }

@@ -17,6 +17,7 @@
 #include "VentanasBienes.h"
 #include "frmMDI.h"
 
+#include <QAbstractScrollArea>
 #include <QAction>
 #include <QApplication>
 #include <QFile>
@@ -26,6 +27,7 @@
 #include <QMdiSubWindow>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QScrollBar>
 
 using namespace vexa;
 using namespace vexa::plataforma;
@@ -105,10 +107,22 @@ protected:
     {
         for (QChar c : texto) tecla(c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A, QString(c));
     }
-    // Types into the box with the focus, which must be 'campo', and presses Enter.
+    // Whether the box with the focus is in view, inside every scrolling area
+    // that holds it (the window's data scroll when it is lower than they need).
+    bool focoEnVista() const
+    {
+        QWidget* f = foco();
+        if (!f) return false;
+        for (QWidget* p = f->parentWidget(); p; p = p->parentWidget())
+            if (auto* s = qobject_cast<QAbstractScrollArea*>(p))
+                if (!s->viewport()->rect().contains(QRect(f->mapTo(s->viewport(), QPoint(0, 0)), f->size()))) return false;
+        return true;
+    }
+    // Types into the box with the focus, which must be 'campo' and in view, and presses Enter.
     void teclear(const char* campo, const QString& texto)
     {
         ASSERT_EQ(campoConFoco(), QString::fromLatin1(campo).toUpper()) << "al teclear " << texto.toStdString();
+        EXPECT_TRUE(focoEnVista()) << campo;
         escribir(texto);
         tecla(Qt::Key_Return, QStringLiteral("\r"));
     }
@@ -170,6 +184,11 @@ TEST_P(CargaInicialDesdeElMenu, UnBienNuevoSeTecleaYSeGraba)
     ASSERT_FALSE(codigo.isEmpty());
     EXPECT_TRUE(w->buso(QStringLiteral("SERIE"))->isEnabled());
     EXPECT_EQ(campoConFoco(), QStringLiteral("CUENTA_CONTABLE"));
+    // The main window of these tests leaves the register lower than its data:
+    // they scroll, and Enter brings each box into view.
+    auto* area = w->findChild<QAbstractScrollArea*>(QStringLiteral("AreaDatos"));
+    ASSERT_TRUE(area);
+    EXPECT_GT(area->verticalScrollBar()->maximum(), 0);
 
     teclearBienHastaLaPlanilla(QStringLiteral("AUTO-01"));
     EXPECT_EQ(w->buso(QStringLiteral("CUENTA_EJERCICIO"))->text(), QStringLiteral("5201010010001"));
