@@ -18,7 +18,9 @@ namespace vexa::plataforma {
 
 // One formatted plain line: its text starts at a character column (1 = the
 // left margin) in the font size and emphasis given. An empty text is an empty
-// line of that size.
+// line of that size. Nothing is lost at the right margin: a run of lines at
+// the same column moves left as one until each line that fits the page's
+// width fits whole, and a longer line goes on over the next lines, indented.
 struct LineaImpresa {
     QString texto;
     int columna = 1;
@@ -28,7 +30,8 @@ struct LineaImpresa {
     bool operator==(const LineaImpresa&) const = default;
 };
 
-// A column of the table: its head and width in characters of the body font.
+// A column of the table: its head and width in characters of the body font
+// (a column that would run past the right margin is narrowed to the page).
 struct ColumnaReporte {
     QString titulo;
     int ancho = 10;

@@ -8,6 +8,7 @@
 #include <QDir>
 #include <QFont>
 #include <QFontMetrics>
+#include <QFontMetricsF>
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
@@ -16,8 +17,10 @@
 #include <QPrinterInfo>
 #include <QRegularExpression>
 #include <QStandardPaths>
+#include <QTextOption>
 
 #include <algorithm>
+#include <cmath>
 #include <vector>
 #include <exception>
 
@@ -38,16 +41,23 @@ QFont fuenteFija(int puntos, bool negrita = false, bool subrayado = false)
     return f;
 }
 
-// A cell's text as the lines of its column: broken at the last blank that
-// leaves a piece within the width (a word longer than the width is split),
-// so nothing is cut off. An empty text is one empty line.
-QStringList partirCelda(QString t, int ancho)
+// A text as lines of at most 'primero' characters, then 'siguientes' for the
+// lines after the first: broken at the last blank that leaves a piece within
+// the width, so nothing is cut off. A word longer than the next lines' width
+// is split, and fills the line it starts on first. An empty text is one
+// empty line.
+QStringList partirTexto(QString t, int primero, int siguientes)
 {
     t.replace(u'\n', u' ').replace(u'\r', u' ').replace(u'\t', u' ');
-    if (ancho <= 0) return {QString()};
     QStringList r;
+    int ancho = std::max(primero, 1);
     while (t.size() > ancho) {
         qsizetype corte = t.lastIndexOf(u' ', ancho);
+        if (corte > 0) {
+            qsizetype finPalabra = t.indexOf(u' ', corte + 1);
+            if (finPalabra < 0) finPalabra = t.size();
+            if (finPalabra - corte - 1 > std::max(siguientes, 1)) corte = ancho; // split here anyway
+        }
         if (corte <= 0) corte = ancho;
         QString pieza = t.left(corte);
         while (pieza.endsWith(u' ')) pieza.chop(1);
@@ -56,10 +66,14 @@ QStringList partirCelda(QString t, int ancho)
         qsizetype blancos = 0;
         while (blancos < t.size() && t[blancos] == u' ') ++blancos;
         t.remove(0, blancos);
+        ancho = std::max(siguientes, 1);
     }
     r << t;
     return r;
 }
+
+// A cell's text as the lines of its column.
+QStringList partirCelda(const QString& t, int ancho) { return partirTexto(t, ancho, ancho); }
 
 // A row laid out in character cells, one blank between columns: a cell longer
 // than its column goes on over the next lines, within its column.
@@ -100,6 +114,10 @@ QStringList lineasDeCeldas(const QList<ColumnaReporte>& columnas, const QStringL
     return lineas;
 }
 
+// How far a line that does not fit goes on over the next lines: its
+// continuation starts this many characters further in.
+constexpr int kSangriaContinuacion = 4;
+
 class Dibujo {
 public:
     Dibujo(const Reporte& r, QPrinter& pr, QPainter& p) : r_(r), pr_(pr), p_(p)
@@ -117,7 +135,17 @@ public:
         const QFontMetrics m = p_.fontMetrics();
         altoCuerpo_ = m.lineSpacing();
         descensoCuerpo_ = m.descent();
-        anchoCelda_ = m.horizontalAdvance(u' ');
+        anchoCelda_ = anchoDeCelda();
+        // The columns as they fit across the page: a column that would run past
+        // the right margin is narrowed to what is left, and its cells go on over
+        // the next lines instead of being cut.
+        const int caben = caracteres(0, anchoCelda_);
+        int inicio = 0;
+        for (ColumnaReporte c : r_.columnas) {
+            c.ancho = std::clamp(c.ancho, 1, std::max(1, caben - inicio));
+            inicio += c.ancho + 1;
+            columnas_ << c;
+        }
         if (r_.cabeceraEnPaginas) {
             p_.setFont(pie_);
             altoPie_ = p_.fontMetrics().lineSpacing() * 2;
@@ -126,35 +154,52 @@ public:
 
     void empezar() { nuevaPagina(false); }
 
-    void lineaFormateada(const LineaImpresa& l)
+    // The formatted lines. A run of lines that start at the same column past
+    // the margin (a date and time block at the right) moves left as one, so
+    // that each of its lines that fits the page's width fits whole, still
+    // aligned; a line longer than the page goes on over the next lines from
+    // its column.
+    void lineasFormateadas(const QList<LineaImpresa>& lineas)
     {
-        p_.setFont(fuenteFija(l.puntos, l.negrita, l.subrayado));
-        const QFontMetrics m = p_.fontMetrics();
-        reservar(m.lineSpacing());
-        y_ += m.lineSpacing();
-        if (!l.texto.isEmpty()) p_.drawText(m.horizontalAdvance(u' ') * (std::max(l.columna, 1) - 1), y_ - m.descent(), l.texto);
+        for (qsizetype i = 0; i < lineas.size();) {
+            qsizetype fin = i + 1;
+            if (lineas[i].columna > 1)
+                while (fin < lineas.size() && lineas[fin].columna == lineas[i].columna) ++fin;
+            qreal desplazar = 0, tope = area_.width();
+            for (qsizetype k = i; k < fin; ++k) {
+                p_.setFont(fuenteDe(lineas[k]));
+                const qreal celda = anchoDeCelda();
+                const qreal x = celda * (std::max(lineas[k].columna, 1) - 1);
+                const qreal largo = celda * lineas[k].texto.size();
+                if (largo <= area_.width()) desplazar = std::max(desplazar, x + largo - area_.width());
+                tope = std::min(tope, x);
+            }
+            desplazar = std::clamp<qreal>(desplazar, 0, tope);
+            for (qsizetype k = i; k < fin; ++k) lineaFormateada(lineas[k], desplazar);
+            i = fin;
+        }
     }
 
     void fila(const QStringList& celdas)
     {
         if (p_.font() != cuerpo_) p_.setFont(cuerpo_);
-        if (r_.columnas.isEmpty()) {
-            linea(celdas.value(0));
+        if (columnas_.isEmpty()) {
+            texto(celdas.value(0), 0, anchoCelda_, altoCuerpo_, descensoCuerpo_);
             ++filas_;
             return;
         }
         // Each cell drawn at its column (no run of blanks to draw); a cell
         // longer than its column goes on over the next lines, and a row's
         // lines stay together on one page.
-        const int n = int(r_.columnas.size());
+        const int n = int(columnas_.size());
         if (partes_.size() != size_t(n)) partes_.resize(size_t(n));
         qsizetype alto = 1;
         for (int i = 0; i < n; ++i) {
             const QString t = i < celdas.size() ? celdas[i] : QString();
             QStringList& p = partes_[size_t(i)];
             p.clear();
-            if (t.size() <= r_.columnas[i].ancho && !t.contains(u'\n') && !t.contains(u'\r') && !t.contains(u'\t')) p << t;
-            else p = partirCelda(t, r_.columnas[i].ancho);
+            if (t.size() <= columnas_[i].ancho && !t.contains(u'\n') && !t.contains(u'\r') && !t.contains(u'\t')) p << t;
+            else p = partirCelda(t, columnas_[i].ancho);
             alto = std::max(alto, p.size());
         }
         reservar(altoCuerpo_ * int(alto));
@@ -162,11 +207,11 @@ public:
             y_ += altoCuerpo_;
             int columna = 0;
             for (int i = 0; i < n; ++i) {
-                const ColumnaReporte& c = r_.columnas[i];
+                const ColumnaReporte& c = columnas_[i];
                 const QString& t = partes_[size_t(i)].size() > l ? partes_[size_t(i)][l] : vacio_;
                 if (!t.isEmpty()) {
                     const int desde = columna + (c.derecha ? int(c.ancho - std::min<qsizetype>(t.size(), c.ancho)) : 0);
-                    p_.drawText(desde * anchoCelda_, y_ - descensoCuerpo_, t);
+                    p_.drawText(QPointF(desde * anchoCelda_, y_ - descensoCuerpo_), t);
                 }
                 columna += c.ancho + 1;
             }
@@ -179,11 +224,62 @@ public:
     qint64 filas() const { return filas_; }
 
 private:
-    void linea(const QString& t)
+    static QFont fuenteDe(const LineaImpresa& l) { return fuenteFija(l.puntos, l.negrita, l.subrayado); }
+
+    // The advance of one character of the painter's (fixed-pitch) font, as
+    // the text is laid out on the device.
+    qreal anchoDeCelda() const
     {
-        reservar(altoCuerpo_);
-        y_ += altoCuerpo_;
-        if (!t.isEmpty()) p_.drawText(0, y_ - descensoCuerpo_, t);
+        const QFontMetricsF m(p_.font(), p_.device());
+        return m.horizontalAdvance(QString(100, u'M')) / 100.0;
+    }
+
+    // How many characters of that advance fit from x to the right margin.
+    int caracteres(qreal x, qreal celda) const
+    {
+        return celda > 0 ? int(std::floor((area_.width() - x) / celda + 1e-6)) : 0;
+    }
+
+    void lineaFormateada(const LineaImpresa& l, qreal desplazar)
+    {
+        p_.setFont(fuenteDe(l));
+        const QFontMetrics m = p_.fontMetrics();
+        const qreal celda = anchoDeCelda();
+        texto(l.texto, std::max<qreal>(0, celda * (std::max(l.columna, 1) - 1) - desplazar), celda, m.lineSpacing(), m.descent());
+    }
+
+    // A plain line at x in the painter's font; what does not fit before the
+    // right margin goes on over the next lines, indented.
+    void texto(const QString& t, qreal x, qreal celda, int alto, int descenso)
+    {
+        const int primero = std::max(1, caracteres(x, celda));
+        if (t.size() <= primero && !t.contains(u'\n') && !t.contains(u'\r') && !t.contains(u'\t')) {
+            reservar(alto);
+            y_ += alto;
+            if (!t.isEmpty()) p_.drawText(QPointF(x, y_ - descenso), t);
+            return;
+        }
+        const int sangria = std::min(kSangriaContinuacion, primero - 1);
+        const QStringList piezas = partirTexto(t, primero, primero - std::max(sangria, 0));
+        for (qsizetype i = 0; i < piezas.size(); ++i) {
+            reservar(alto);
+            y_ += alto;
+            if (!piezas[i].isEmpty()) p_.drawText(QPointF(x + (i > 0 ? celda * std::max(sangria, 0) : 0), y_ - descenso), piezas[i]);
+        }
+    }
+
+    // Text in a proportional font across the page, broken between words (or
+    // anywhere in a word wider than the page); the height it took.
+    int parrafo(const QString& t, Qt::Alignment alineacion)
+    {
+        const QFontMetrics m = p_.fontMetrics();
+        if (t.isEmpty()) return m.lineSpacing();
+        QTextOption opcion(alineacion);
+        opcion.setWrapMode(QTextOption::WrapAtWordBoundaryOrAnywhere);
+        const QRectF caja = p_.boundingRect(QRectF(0, y_, area_.width(), 1e6), t, opcion);
+        const int alto = std::max(m.lineSpacing(), int(std::ceil(caja.height())));
+        p_.drawText(QRectF(0, y_, area_.width(), alto), t, opcion);
+        return alto;
     }
 
     void reservar(int alto)
@@ -206,23 +302,18 @@ private:
     void cabecera()
     {
         p_.setFont(titulo_);
-        QFontMetrics m = p_.fontMetrics();
-        y_ += m.lineSpacing();
-        p_.drawText(QRect(0, y_ - m.lineSpacing(), area_.width(), m.lineSpacing()), Qt::AlignHCenter | Qt::AlignBottom, r_.titulo);
+        y_ += parrafo(r_.titulo, Qt::AlignHCenter);
         p_.setFont(encabezado_);
-        m = p_.fontMetrics();
-        for (const QString& l : r_.encabezado) {
-            y_ += m.lineSpacing();
-            p_.drawText(0, y_ - m.descent(), l);
-        }
+        QFontMetrics m = p_.fontMetrics();
+        for (const QString& l : r_.encabezado) y_ += parrafo(l, Qt::AlignLeft);
         y_ += m.lineSpacing() / 2;
-        if (!r_.columnas.isEmpty()) {
+        if (!columnas_.isEmpty()) {
             QStringList heads;
-            for (const ColumnaReporte& c : r_.columnas) heads << c.titulo;
+            for (const ColumnaReporte& c : columnas_) heads << c.titulo;
             p_.setFont(cabezas_);
             m = p_.fontMetrics();
             y_ += m.lineSpacing();
-            for (const QString& t : lineasDeCeldas(r_.columnas, heads)) {
+            for (const QString& t : lineasDeCeldas(columnas_, heads)) {
                 p_.drawText(0, y_ - m.descent(), t);
                 y_ += m.lineSpacing();
             }
@@ -248,8 +339,10 @@ private:
     QPrinter& pr_;
     QPainter& p_;
     QRect area_;
+    QList<ColumnaReporte> columnas_; // the report's, as they fit across the page
     QFont cuerpo_, cabezas_, pie_, titulo_, encabezado_;
-    int altoCuerpo_ = 0, descensoCuerpo_ = 0, anchoCelda_ = 0, altoPie_ = 0;
+    int altoCuerpo_ = 0, descensoCuerpo_ = 0, altoPie_ = 0;
+    qreal anchoCelda_ = 0;
     int y_ = 0, inicioCuerpo_ = 0, paginas_ = 0;
     qint64 filas_ = 0;
     std::vector<QStringList> partes_; // the current row's cells, as lines
@@ -359,7 +452,7 @@ ResultadoReporte dibujarReporte(const Reporte& r, QPrinter& impresora)
     Dibujo d(r, impresora, p);
     try {
         d.empezar();
-        for (const LineaImpresa& l : r.lineas) d.lineaFormateada(l);
+        d.lineasFormateadas(r.lineas);
         if (r.filas)
             r.filas([&](const QStringList& celdas) {
                 d.fila(celdas);

@@ -2,7 +2,7 @@
 // The reports behind the seam (Reportes.h), drawn with QPainter page by page on
 // A4: a preview window (QPrintPreviewDialog), the default printer (a PDF in the
 // documents folder when there is none, and the operator is told where) or a
-// PDF file.
+// PDF file. Text is laid out within the page's printable width (Reporte.h).
 #include "Reportes.h"
 
 class QPagedPaintDevice;

@@ -127,6 +127,126 @@ TEST(Reportes, LineasSinCabeceraDePagina)
     EXPECT_FALSE(texto.contains("Página"));
 }
 
+// A printed word: its text and where it lies on the page, in points.
+struct PalabraImpresa {
+    QString texto;
+    double xMin = 0, xMax = 0, yMin = 0;
+};
+
+// The words of a PDF's pages as pdftotext -bbox finds them, and the pages' width.
+QList<PalabraImpresa> palabrasPdf(const QString& archivo, double* anchoPagina)
+{
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {QStringLiteral("-bbox"), archivo, QStringLiteral("-")});
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) return {};
+    const QString html = QString::fromUtf8(p.readAllStandardOutput());
+    const QRegularExpressionMatch pagina = QRegularExpression(QStringLiteral("<page width=\"([0-9.]+)\"")).match(html);
+    if (pagina.hasMatch()) *anchoPagina = pagina.captured(1).toDouble();
+    QList<PalabraImpresa> r;
+    static const QRegularExpression palabra(
+        QStringLiteral("<word xMin=\"([0-9.]+)\" yMin=\"([0-9.]+)\" xMax=\"([0-9.]+)\" yMax=\"[0-9.]+\">([^<]*)</word>"));
+    for (auto it = palabra.globalMatch(html); it.hasNext();) {
+        const QRegularExpressionMatch m = it.next();
+        QString t = m.captured(4);
+        t.replace(QStringLiteral("&lt;"), QStringLiteral("<")).replace(QStringLiteral("&gt;"), QStringLiteral(">"))
+            .replace(QStringLiteral("&quot;"), QStringLiteral("\"")).replace(QStringLiteral("&apos;"), QStringLiteral("'"))
+            .replace(QStringLiteral("&amp;"), QStringLiteral("&"));
+        r << PalabraImpresa{t, m.captured(1).toDouble(), m.captured(3).toDouble(), m.captured(2).toDouble()};
+    }
+    return r;
+}
+
+// A text without its blanks and line breaks: a line that goes on over the next
+// ones reads the same, whatever its continuation's indent.
+QString sinBlancos(QString t)
+{
+    t.remove(QRegularExpression(QStringLiteral("\\s+")));
+    return t;
+}
+
+QString lineaLarga(const QString& semilla, int largo)
+{
+    QString t;
+    for (int i = 0; t.size() < largo; ++i) t += semilla.arg(i);
+    return t.left(largo);
+}
+
+// Whatever the line's length, its column or the page's orientation, nothing
+// is printed past the right margin and nothing is lost: a line that does not
+// fit goes on over the next ones; a date block at column 60 moves left as one
+// and keeps each of its lines whole; a column wider than the page is narrowed
+// to the page.
+TEST(Reportes, NadaSePierdeEnElMargenDerecho)
+{
+    const QString fecha = QStringLiteral("Fecha: miércoles, 30 de septiembre de 2026"), hora = QStringLiteral("Hora: 06:12");
+    const QString conBlancos = lineaLarga(QStringLiteral("palabra%1 "), 200);
+    const QString sinCortes = lineaLarga(QStringLiteral("01/03/2026;FC;0001-%1;CLI001;1000.00;"), 200);
+    const QString celdaLarga = lineaLarga(QStringLiteral("detalle %1 de la fila "), 300);
+    struct Caso {
+        const char* nombre;
+        Reporte reporte;
+        QStringList textos;      // each must be read back whole (blanks aside)
+        QStringList enUnaLinea;  // and these on one line, as given
+    };
+    auto lineas = [](QList<LineaImpresa> l, bool apaisado = false) {
+        Reporte r;
+        r.titulo = QStringLiteral("Listado");
+        r.cabeceraEnPaginas = false;
+        r.apaisado = apaisado;
+        r.lineas = std::move(l);
+        return r;
+    };
+    Reporte tabla;
+    tabla.titulo = lineaLarga(QStringLiteral("Un título que no cabe en una línea %1 "), 160);
+    tabla.encabezado = {lineaLarga(QStringLiteral("Rango de cuentas %1 hasta la siguiente "), 260)};
+    tabla.columnas = {{QStringLiteral("Cuenta"), 20}, {QStringLiteral("Detalle"), 200}};
+    tabla.filas = [celdaLarga](const SumideroFilas& s) { s({QStringLiteral("110201001"), celdaLarga}); };
+    const Caso casos[] = {
+        {"bloque de fecha en la columna 60",
+         lineas({{QString(), 1, 10, true, true}, {fecha, 60, 10, true, true}, {hora, 60, 10, true, true},
+                 {QStringLiteral("LISTADO TESTIGO"), 1, 10, true, true}}),
+         {fecha, hora},
+         {fecha, hora}},
+        {"líneas largas en cuerpo 8",
+         lineas({{conBlancos, 1, 8}, {sinCortes, 1, 8}, {conBlancos, 30, 8}, {sinCortes, 1, 14, true}}),
+         {conBlancos, sinCortes},
+         {}},
+        {"apaisado", lineas({{conBlancos + conBlancos, 1, 8}, {fecha, 150, 10, true, true}}, true), {conBlancos + conBlancos, fecha}, {fecha}},
+        {"tabla más ancha que la hoja", tabla, {tabla.titulo, tabla.encabezado[0], celdaLarga}, {}},
+    };
+    usarReportesQt();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        QTemporaryDir dir;
+        const QString pdf = dir.filePath(QStringLiteral("margen.pdf"));
+        const ResultadoReporte res = reportes().emitir(c.reporte, DestinoReporte::Archivo, pdf);
+        ASSERT_TRUE(res.ok) << res.error.toStdString();
+        const QString texto = textoPdf(pdf);
+        ASSERT_FALSE(texto.isEmpty()) << "pdftotext";
+        for (const QString& t : c.textos) EXPECT_TRUE(sinBlancos(texto).contains(sinBlancos(t))) << t.toStdString();
+        for (const QString& t : c.enUnaLinea) EXPECT_TRUE(texto.contains(t)) << t.toStdString() << "\n" << texto.toStdString();
+
+        // Every word between the margins (15 mm at the left, 12 mm at the right).
+        double ancho = 0;
+        const QList<PalabraImpresa> palabras = palabrasPdf(pdf, &ancho);
+        ASSERT_FALSE(palabras.isEmpty());
+        const double mm = 72.0 / 25.4;
+        for (const PalabraImpresa& p : palabras) {
+            EXPECT_GE(p.xMin, 15 * mm - 0.5) << p.texto.toStdString();
+            EXPECT_LE(p.xMax, ancho - 12 * mm + 0.5) << p.texto.toStdString();
+        }
+        // The lines of a block start together.
+        if (!c.enUnaLinea.isEmpty() && c.enUnaLinea.contains(hora)) {
+            double xFecha = -1, xHora = -2;
+            for (const PalabraImpresa& p : palabras) {
+                if (p.texto == QStringLiteral("Fecha:")) xFecha = p.xMin;
+                if (p.texto == QStringLiteral("Hora:")) xHora = p.xMin;
+            }
+            EXPECT_NEAR(xFecha, xHora, 0.5);
+        }
+    }
+}
+
 TEST(Reportes, ArchivoQueNoSePuedeEscribir)
 {
     usarReportesQt();

@@ -27,7 +27,10 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QMdiArea>
+#include <QPrinterInfo>
+#include <QProcess>
 #include <QPushButton>
+#include <QRegularExpression>
 #include <QTabWidget>
 #include <QElapsedTimer>
 #include <QTemporaryDir>
@@ -707,6 +710,54 @@ TEST_P(VentanaRecepcion, AlCerrarSellaLaSalidaEnElRegistroDeAccesos)
     const auto f = con().PrimeraFila("SELECT EGRESO FROM CONTROL_ACCESO WHERE USUARIO = ? AND FORMULARIO = ?", {"OPERADOR", "FrmInterface"});
     ASSERT_TRUE(f);
     EXPECT_EQ(f->fechaHora("EGRESO").toString("yyyy-MM-dd HH:mm"), "2026-03-01 09:30");
+}
+
+// The errors' listing printed for real (no printer here: a PDF in the
+// documents folder, and the operator is told where): read back, it holds the
+// whole date of the longest Spanish long date and every character of a
+// 200-character error line, which goes on over the next lines instead of
+// being cut at the right margin.
+TEST_P(VentanaRecepcion, ElListadoImpresoConservaLaFechaYCadaCaracterDelError)
+{
+    if (!QPrinterInfo::defaultPrinter().isNull()) GTEST_SKIP() << "hay una impresora instalada";
+    QTemporaryDir casa;
+    const QByteArray homeAnterior = qgetenv("HOME");
+    qputenv("HOME", casa.path().toUtf8());
+    plataforma::fijarAhora(QDateTime(QDate(2026, 9, 30), QTime(6, 12)));
+    // A customer code as long as it takes to make the error line 200 characters.
+    const QString antes = QStringLiteral("Linea:  1  La cuenta principal ("),
+                  despues = QStringLiteral(") no existe, o las equivalencias no son correctas ");
+    QString cliente = QStringLiteral("CLIENTE-INEXISTENTE-");
+    for (int i = 0; cliente.size() < 200 - antes.size() - despues.size(); ++i) cliente += QString::number(i % 10);
+    FrmInterface w(*ctx);
+    grabar(w, "VENTAS", archivo("largo.txt", {lineaVenta(900, "100", "21", "121", cliente)}));
+    const QStringList errores = items(w.LstErrores);
+    ASSERT_EQ(errores.size(), 1) << dialogos.textosMostrados().join("\n").toStdString();
+    EXPECT_EQ(errores[0], antes + cliente + despues);
+    EXPECT_EQ(errores[0].size(), 200);
+
+    plataforma::instalarReportes(nullptr); // the real printing
+    dialogos.mostrados.clear();
+    w.CmdPrintErrores->click();
+    plataforma::instalarReportes(&impresora);
+    plataforma::fijarAhora(QDateTime());
+    qputenv("HOME", homeAnterior);
+
+    const QString prefijo = QStringLiteral("No hay una impresora instalada. El listado se guardó en el archivo ");
+    ASSERT_EQ(dialogos.mostrados.size(), 1);
+    ASSERT_TRUE(dialogos.mostrados[0].texto.startsWith(prefijo)) << dialogos.mostrados[0].texto.toStdString();
+    const QString pdf = dialogos.mostrados[0].texto.mid(prefijo.size());
+    QProcess p;
+    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    ASSERT_TRUE(p.waitForFinished(60000));
+    const QString texto = QString::fromUtf8(p.readAllStandardOutput());
+    EXPECT_TRUE(texto.contains(QStringLiteral("Fecha: miércoles, 30 de septiembre de 2026\n"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("Hora: 06:12\n"))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("LISTADO TESTIGO DE ASIENTO DESDE INTERFACE (ERRORES DETECTADOS)")));
+    // Line breaks and the continuation's indent aside, the line is all there.
+    auto sinBlancos = [](QString t) { return t.remove(QRegularExpression(QStringLiteral("\\s+"))); };
+    EXPECT_TRUE(sinBlancos(texto).contains(sinBlancos(errores[0]))) << texto.toStdString();
+    EXPECT_TRUE(texto.contains(QStringLiteral("correctas"))) << texto.toStdString();
 }
 
 // Buscar with Qt's own file chooser (the seam's real implementation): notes the
