@@ -12,7 +12,10 @@
 #include <QPageLayout>
 #include <QPageSize>
 #include <QPainter>
+#include <QGuiApplication>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
+#include <QScreen>
 #include <QPrinter>
 #include <QPrinterInfo>
 #include <QRegularExpression>
@@ -367,6 +370,29 @@ QString pdfEnDocumentos(const QString& titulo)
     return QDir(carpeta).filePath(base + ahora().toString(QStringLiteral("_yyyyMMdd_HHmmss")) + ".pdf");
 }
 
+// The preview's size: up to 900 x 1000, within the room the screen leaves
+// (the panels and the window's own frame taken off), centred there.
+void ajustarALaPantalla(QWidget& vista)
+{
+    const QWidget* principal = ventanaPrincipal();
+    const QScreen* pantalla = principal ? principal->screen() : QGuiApplication::primaryScreen();
+    if (!pantalla) {
+        vista.resize(900, 1000);
+        return;
+    }
+    const QRect disponible = pantalla->availableGeometry();
+    // The frame the desktop draws around a window (the main window's tells how
+    // much; before any is shown, room for a title bar).
+    QSize marco(0, 0);
+    if (principal && principal->isVisible()) marco = principal->frameGeometry().size() - principal->geometry().size();
+    if (marco.isEmpty() || marco.width() < 0 || marco.height() < 0) marco = QSize(8, 40);
+    const QSize tamano = QSize(900, 1000).boundedTo(disponible.size() - marco).expandedTo(QSize(200, 200));
+    vista.resize(tamano);
+    const QSize total = tamano + marco;
+    vista.move(disponible.topLeft() + QPoint(std::max(0, (disponible.width() - total.width()) / 2),
+                                             std::max(0, (disponible.height() - total.height()) / 2)));
+}
+
 class ReportesReales : public Reportes {
 public:
     ResultadoReporte emitir(const Reporte& r, DestinoReporte destino, const QString& archivo) override
@@ -417,7 +443,9 @@ private:
         prepararA4(printer, r);
         QPrintPreviewDialog vista(&printer, ventanaPrincipal());
         vista.setWindowTitle(r.titulo);
-        vista.resize(900, 1000);
+        ajustarALaPantalla(vista);
+        // The whole page in sight, whatever the size the window got.
+        if (auto* hoja = vista.findChild<QPrintPreviewWidget*>()) hoja->fitInView();
         QString error;
         QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&](QPrinter* p) {
             // The preview draws again on each change of its view: keep the last run's figures.

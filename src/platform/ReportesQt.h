@@ -1,6 +1,7 @@
 #pragma once
 // The reports behind the seam (Reportes.h), drawn with QPainter page by page on
-// A4: a preview window (QPrintPreviewDialog), the default printer (a PDF in the
+// A4: a preview window (QPrintPreviewDialog, sized within the screen's free
+// area and showing the whole page), the default printer (a PDF in the
 // documents folder when there is none, and the operator is told where) or a
 // PDF file. Text is laid out within the page's printable width (Reporte.h).
 #include "Reportes.h"

@@ -27,7 +27,12 @@
 #include <QAbstractButton>
 #include <QApplication>
 #include <QDialog>
+#include <QComboBox>
 #include <QFile>
+#include <QGraphicsView>
+#include <QKeyEvent>
+#include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QHeaderView>
 #include <QLineEdit>
 #include <QMdiArea>
@@ -279,6 +284,49 @@ TEST_P(VentanasCaben, LaPlanillaDeRegistracionesMuestraFechasYNumerosComoSeGuard
     EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width());
     EXPECT_TRUE(principal->screen()->availableGeometry().contains(t->window()->frameGeometry()));
     delete t->window();
+}
+
+// The access-log report shown on the screen (F7 in its first box): the
+// preview opens inside the screen's free area, the whole page in sight (no
+// scrolling needed to reach its foot), here and on a 1024 x 768 screen (the
+// same case run with pantalla_1024x768.json).
+TEST_P(VentanasCaben, LaVistaPreviaCabeEnLaPantallaConLaHojaEntera)
+{
+    const QScreen* pantalla = principal->screen();
+    ASSERT_TRUE(pantalla);
+    const QRect disponible = pantalla->availableGeometry();
+    QWidget* w = abrir("Mnu_ArchivosRpAcceso", "RP_Acceso");
+    ASSERT_TRUE(w) << dlg.ultimo().toStdString();
+    auto* caja = w->findChild<QComboBox*>(QStringLiteral("Cmb_U_0"));
+    ASSERT_TRUE(caja);
+    caja->setFocus();
+    QRect marco;
+    bool enteraALaVista = false, ajustada = false;
+    int paginas = -1;
+    // Runs inside the preview's own event loop, once it is shown.
+    QTimer::singleShot(0, [&] {
+        QPrintPreviewDialog* vista = nullptr;
+        for (QWidget* x : QApplication::topLevelWidgets())
+            if (x->isVisible() && qobject_cast<QPrintPreviewDialog*>(x)) vista = qobject_cast<QPrintPreviewDialog*>(x);
+        if (!vista) return;
+        procesarEventos();
+        marco = vista->frameGeometry();
+        if (auto* hoja = vista->findChild<QPrintPreviewWidget*>()) {
+            ajustada = hoja->zoomMode() == QPrintPreviewWidget::FitInView;
+            paginas = hoja->pageCount();
+            if (auto* lienzo = hoja->findChild<QGraphicsView*>())
+                enteraALaVista = lienzo->verticalScrollBar()->maximum() == 0 && lienzo->horizontalScrollBar()->maximum() == 0;
+        }
+        vista->reject();
+    });
+    QKeyEvent f7(QEvent::KeyPress, Qt::Key_F7, Qt::NoModifier);
+    QApplication::sendEvent(caja->lineEdit() ? static_cast<QWidget*>(caja->lineEdit()) : caja, &f7);
+    ASSERT_TRUE(marco.isValid()) << "no preview; " << dlg.ultimo().toStdString();
+    EXPECT_TRUE(disponible.contains(marco)) << marco.x() << "," << marco.y() << " " << marco.width() << "x" << marco.height() << " en "
+                                            << disponible.width() << "x" << disponible.height();
+    EXPECT_GE(paginas, 1);
+    EXPECT_TRUE(ajustada);
+    EXPECT_TRUE(enteraALaVista);
 }
 
 } // namespace
