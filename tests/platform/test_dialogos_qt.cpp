@@ -7,6 +7,12 @@
 
 #include <QApplication>
 #include <QCalendarWidget>
+#include <QDeadlineTimer>
+#include <QHash>
+#include <QFileDialog>
+#include <QFileInfo>
+#include <QHeaderView>
+#include <QTreeView>
 #include <QDialog>
 #include <QLocale>
 #include <QTableView>
@@ -16,6 +22,7 @@
 #include <QFile>
 #include <QMessageBox>
 #include <QPushButton>
+#include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
 
@@ -25,6 +32,12 @@ using namespace vexa;
 using namespace vexa::plataforma;
 
 namespace {
+
+void procesarEventos()
+{
+    QCoreApplication::sendPostedEvents();
+    QCoreApplication::processEvents();
+}
 
 QString textoBoton(QMessageBox& box, QMessageBox::StandardButton b)
 {
@@ -92,6 +105,133 @@ TEST(TraduccionQt, LosCuadrosDelProgramaConservanSusBotones)
         EXPECT_EQ(vistos.join(" | ").toStdString(), esperados.join(" | ").toStdString()) << c.estilo;
     }
     instalarDialogos(previo);
+}
+
+// A box whose text is shorter than its title still shows the whole title:
+// the desktop writes it between the window's icon and buttons, so the box is
+// at least as wide as the title (bold, in the title bar's font) and that room.
+TEST(DialogosQt, UnCuadroEsAlMenosTanAnchoComoSuTitulo)
+{
+    struct Caso { const char* texto; const char* titulo; };
+    const Caso casos[] = {
+        {"Proceso Finalizado", "Aviso al operador"},
+        {"Proceso Finalizado", "Proceso Completo"},
+        {"¿Continuar?", "Error de integridad en la base de datos de la empresa"},
+        {"Un texto largo que ocupa más que su título en una sola línea del cuadro de aviso", "Aviso"},
+    };
+    QFont fuente = QApplication::font("QMdiSubWindowTitleBar");
+    fuente.setBold(true);
+    const QFontMetrics m(fuente);
+    Dialogos* previo = dialogosInstalados();
+    instalarDialogos(nullptr); // the Qt boxes
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        int ancho = -1;
+        QString titulo;
+        QTimer t;
+        t.setInterval(5);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            for (QWidget* x : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(x);
+                if (!box || !box->isVisible()) continue;
+                t.stop();
+                ancho = box->width();
+                titulo = box->windowTitle();
+                box->buttons().value(0)->click();
+                return;
+            }
+        });
+        t.start();
+        dialogos().MsgBox(QString::fromUtf8(c.texto), vbInformation, QString::fromUtf8(c.titulo));
+        ASSERT_GE(ancho, 0) << "no box";
+        EXPECT_EQ(titulo, QString::fromUtf8(c.titulo));
+        // The title, and the frame's icon and three buttons on either side of it.
+        EXPECT_GE(ancho, m.horizontalAdvance(titulo) + 6 * m.height()) << ancho;
+    }
+    instalarDialogos(previo);
+}
+
+// The file chooser lists sizes and modification dates in Spanish with the
+// machine in English, and its size, type and date columns show their values
+// whole (a text plus the item's margins), also with the chooser maximised.
+TEST(DialogosQt, ElSelectorDeArchivosListaEnCastellanoYSusColumnasCaben)
+{
+    EXPECT_NE(QLocale::system().language(), QLocale::Spanish) << "run under LANG=C.UTF-8";
+    QTemporaryDir dir;
+    const QDateTime cuando(QDate(2026, 12, 12), QTime(6, 29, 23));
+    const struct {
+        const char* nombre;
+        qint64 bytes;
+    } archivos[] = {{"demo.db.copia", 448 * 1024}, {"ventas.txt", 1234}, {"listado.pdf", 3 * 1024 * 1024 + 5}};
+    for (const auto& a : archivos) {
+        QFile f(dir.filePath(QString::fromLatin1(a.nombre)));
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write(QByteArray(a.bytes, 'x'));
+        ASSERT_TRUE(f.flush()); // written before its time is set
+        ASSERT_TRUE(f.setFileTime(cuando, QFileDevice::FileModificationTime));
+    }
+    struct Fila { QStringList textos; QList<int> faltan; }; // per column: pixels missing to show the text whole
+    Dialogos* previo = dialogosInstalados();
+    instalarDialogos(nullptr); // the Qt chooser
+    QHash<QString, Fila> filas, filasMaximizado;
+    const QDeadlineTimer limite(120000); // only a fault leaves the chooser up this long
+    bool maximizado = false;
+    QTimer t;
+    t.setInterval(5);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        for (QWidget* x : QApplication::topLevelWidgets()) {
+            auto* d = qobject_cast<QFileDialog*>(x);
+            if (!d || !d->isVisible()) continue;
+            auto* vista = d->findChild<QTreeView*>(QStringLiteral("treeView"));
+            if (!vista || !vista->model()) return;
+            const QModelIndex raiz = vista->rootIndex();
+            const QFontMetrics fm(vista->font());
+            // The room an item's text has: its column less the item's margins.
+            const int margen = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1);
+            QHash<QString, Fila> leidas;
+            bool listo = vista->model()->rowCount(raiz) == int(std::size(archivos)), caben = true;
+            for (int i = 0; listo && i < vista->model()->rowCount(raiz); ++i) {
+                Fila f;
+                for (int c = 0; c < vista->model()->columnCount(raiz); ++c) {
+                    const QString texto = vista->model()->index(i, c, raiz).data().toString();
+                    f.textos << texto;
+                    f.faltan << std::max(0, fm.horizontalAdvance(texto) + margen - vista->header()->sectionSize(c));
+                    if (c > 0) caben = caben && f.faltan.last() == 0;
+                }
+                listo = listo && !f.textos.value(3).isEmpty();
+                leidas.insert(f.textos.value(0), f);
+            }
+            // Until the folder is listed and its columns fitted.
+            if ((!listo || !caben) && !limite.hasExpired()) return;
+            if (!maximizado) {
+                filas = leidas;
+                d->showMaximized();
+                maximizado = true;
+                return;
+            }
+            procesarEventos();
+            t.stop();
+            filasMaximizado = leidas;
+            d->reject();
+            return;
+        }
+    });
+    t.start();
+    dialogos().ArchivoAbrir(QStringLiteral("Abrir"), dir.path(), QString());
+    instalarDialogos(previo);
+    ASSERT_EQ(filas.size(), 3) << "the chooser did not list the folder";
+    EXPECT_EQ(filas.value("demo.db.copia").textos.mid(1, 1), QStringList{"448,00 KiB"});
+    EXPECT_EQ(filas.value("listado.pdf").textos.mid(1, 1), QStringList{"3,00 MiB"});
+    for (const QString& nombre : filas.keys()) {
+        SCOPED_TRACE(nombre.toStdString());
+        const Fila& f = filas[nombre];
+        EXPECT_EQ(f.textos.value(3), QStringLiteral("12/12/2026 06:29"));
+        for (int c = 1; c < 4; ++c) {
+            EXPECT_EQ(f.faltan.value(c), 0) << f.textos.value(c).toStdString();
+            EXPECT_EQ(filasMaximizado.value(nombre).faltan.value(c), 0) << "maximizado: " << f.textos.value(c).toStdString();
+        }
+        EXPECT_EQ(filasMaximizado.value(nombre).textos, f.textos);
+    }
 }
 
 // On a machine whose locale is English (the tests run under C.UTF-8) the date
