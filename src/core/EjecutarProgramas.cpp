@@ -100,7 +100,7 @@ plataforma::AvisoOperador EjecutarPrograma(const Conexion& con, const QString& p
         if (plataforma::lanzador().iniciar(ruta, {argumentos}, QFileInfo(ruta).absolutePath(), &error)) tareaId = 1;
     }
     if (tareaId != 0) return {};
-    return {QStringLiteral("Opcion no Implementada!\nComuniquese con su proveedor de sistemas"),
+    return {QStringLiteral("Opcion no Implementada!\rComuniquese con su proveedor de sistemas"),
             plataforma::vbCritical + plataforma::vbOKOnly, QStringLiteral("Atención")};
 }
 

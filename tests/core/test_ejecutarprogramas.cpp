@@ -152,7 +152,7 @@ TEST_F(Companeros, ProgramaQueNoArrancaSeInforma)
     EXPECT_EQ(tarea, 0);
     ASSERT_EQ(g.mostrados.size(), 3);
     for (const auto& m : g.mostrados) {
-        EXPECT_EQ(m.texto, "Opcion no Implementada!\nComuniquese con su proveedor de sistemas");
+        EXPECT_EQ(m.texto, "Opcion no Implementada!\rComuniquese con su proveedor de sistemas");
         EXPECT_EQ(m.titulo, "Atención");
         EXPECT_EQ(m.estilo, plataforma::vbCritical);
     }

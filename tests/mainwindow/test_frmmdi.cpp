@@ -156,7 +156,8 @@ TEST_P(Arranque, EmpresaSinNombreYFechasDelEjercicio)
     EXPECT_EQ(w.panel(6)->toolTip(), "01/01/2003 - 31/12/2003");
     // The configuration program is not installed here: the operator is told and start-up goes on.
     ASSERT_EQ(g.mostrados.size(), 1);
-    EXPECT_TRUE(g.mostrados[0].texto.startsWith("Opcion no Implementada!"));
+    // Two lines joined by a carriage return, as the other two-line messages.
+    EXPECT_EQ(g.mostrados[0].texto, "Opcion no Implementada!\rComuniquese con su proveedor de sistemas");
     EXPECT_EQ(w.windowTitle(), NombreProducto);
 }
 
