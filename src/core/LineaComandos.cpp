@@ -2,6 +2,8 @@
 
 #include "Utilidades.h"
 
+#include <vector>
+
 namespace vexa {
 
 namespace {
@@ -54,22 +56,46 @@ QString usuarioDeLinea(const QString& linea)
     // One pass from left to right, so a key written inside an earlier value
     // (a password holding "@Menu") goes away with the item that holds it.
     QString usuario;
-    int i = 0;
+    std::vector<qsizetype> origen; // where in 'resto' each character of 'usuario' came from
+    qsizetype i = 0;
     while (i < resto.size()) {
         if (resto.mid(i, kSinPresentacion.size()).compare(kSinPresentacion, Qt::CaseInsensitive) == 0) {
+            // The switch is an item of its own: it goes with the ";" that sets
+            // it apart, the one after it or, when it is last, the one before it.
+            qsizetype sigue = i + kSinPresentacion.size();
+            while (sigue < resto.size() && resto[sigue] == u' ') ++sigue;
+            if (sigue < resto.size() && resto[sigue] == u';') {
+                i = sigue + 1;
+                continue;
+            }
+            if (sigue == resto.size()) {
+                qsizetype antes = i - 1;
+                while (antes >= 0 && resto[antes] == u' ') --antes;
+                while (!usuario.isEmpty() && usuario.back() == u' ') {
+                    usuario.chop(1);
+                    origen.pop_back();
+                }
+                if (antes >= 0 && !origen.empty() && origen.back() == antes && resto[antes] == u';') {
+                    usuario.chop(1);
+                    origen.pop_back();
+                }
+            }
             i += kSinPresentacion.size();
             continue;
         }
         bool esClave = false;
         for (const QString& k : clavesLineaComandos()) {
             if (resto.mid(i, k.size()).compare(k, Qt::CaseInsensitive) == 0) {
-                const int fin = resto.indexOf(u';', i + k.size());
+                const qsizetype fin = resto.indexOf(u';', i + k.size());
                 i = fin < 0 ? resto.size() : fin + 1;
                 esClave = true;
                 break;
             }
         }
-        if (!esClave) usuario += resto[i++];
+        if (!esClave) {
+            usuario += resto[i];
+            origen.push_back(i++);
+        }
     }
     return texto::recortar(usuario);
 }

@@ -30,7 +30,10 @@ bool sinPresentacion(const QString& lineaComandos);
 // User code: the text after the first ";" (empty when there is none) with every
 // key item ("@Password=...;" and the others, up to and including their ";", or
 // to the end when none follows) and the "/NoMostrarSlash" switch removed, then
-// trimmed. The connection keys never become part of the user code.
+// trimmed. The switch may stand anywhere: it goes with the ";" after it, or
+// with the one before it when it is last ("x;ADMIN;/NoMostrarSlash" and
+// "x;/NoMostrarSlash;ADMIN" both give "ADMIN"). The connection keys never
+// become part of the user code.
 QString usuarioDeLinea(const QString& lineaComandos);
 
 } // namespace vexa

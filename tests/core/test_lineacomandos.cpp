@@ -62,6 +62,14 @@ TEST(LineaComandos, CodigoDeUsuario)
         {"/NoMostrarSlash;@Server=h;@DbName=d;@Usuario=u;@Password=secreto;ADMIN", "ADMIN"},
         {"/nomostrarslash;@server=h;@DBNAME=d;@Usuario=u;@PASSWORD=secreto; ADMIN ", "ADMIN"},
         {"x;ADMIN /NOMOSTRARSLASH", "ADMIN"},
+        // The switch anywhere, with the ";" that sets it apart.
+        {"/NoMostrarSlash;@Server=h;@DbName=d;@Usuario=u;@Password=p;ADMIN;/NoMostrarSlash", "ADMIN"},
+        {"@Server=h;@DbName=d;@Usuario=u;@Password=p;/NoMostrarSlash;ADMIN", "ADMIN"},
+        {"x;/nomostrarslash ; ADMIN", "ADMIN"},
+        {"x;ADMIN ; /NoMostrarSlash ", "ADMIN"},
+        {"x;/NoMostrarSlash", ""},
+        {"x;JUAN;@Password=secreto;/NoMostrarSlash", "JUAN;"}, // the key's item keeps to itself, as without the switch
+        {"x;A;B;/NoMostrarSlash", "A;B"},
         {"x;JUAN;@Password=secreto;", "JUAN;"},
         {"x;@Password=ab@Menu;JUAN", "JUAN"},    // a key inside a value goes with its item
         {"x;JUAN @Password=secreto", "JUAN"},    // last key without ";": removed to the end

@@ -90,6 +90,22 @@ TEST_P(Arranque, DeLaLineaDeComandosALaVentanaPrincipal)
     EXPECT_TRUE(g.mostrados.isEmpty()) << g.ultimo().toStdString();
 }
 
+// "/NoMostrarSlash" anywhere on the command line: the user code is the same.
+TEST_P(Arranque, ElConmutadorEnCualquierLugarDaElMismoUsuario)
+{
+    const QString claves = QStringLiteral("@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;")
+                               .arg(datos().server, datos().dbName, datos().usuario, datos().password);
+    for (const QString& linea : {claves + QStringLiteral("ADMIN;/NoMostrarSlash"), claves + QStringLiteral("/NoMostrarSlash;ADMIN")}) {
+        SCOPED_TRACE(linea.toStdString());
+        GuionDialogos g;
+        inicio.lineaComandos = linea;
+        frmMDI w(inicio);
+        ASSERT_TRUE(w.MDIForm_Load()) << g.ultimo().toStdString();
+        EXPECT_EQ(w.inicio().usuarioActual, "ADMIN");
+        EXPECT_EQ(w.contexto()->usuario, "ADMIN");
+    }
+}
+
 // The main window's own command opens the asset register as a dialog over
 // the asset list, modeless, not as the initial load.
 TEST_P(Arranque, MostrarBienesUsoAbreElRegistroSinCargaInicial)
