@@ -2,6 +2,7 @@
 
 #include "AjustesPrograma.h"
 #include "CamposFormulario.h"
+#include "CfgVentanas.h"
 #include "ContextoEmpresa.h"
 #include "ControlesFormulario.h"
 #include "Dialogos.h"
@@ -77,6 +78,11 @@ RP_Acceso::RP_Acceso(ContextoEmpresa& ctx, QWidget* parent)
     // Form_Load
     ventanas::PreparaFormulario(this);
     AplicarEstiloFormulario(this);
+    // The connection as the load needs it (opened again if the server dropped
+    // it) and the accounting values read again: a year or upper-case rule
+    // changed since start-up holds here.
+    ventanas::RevisarConexion(ctx_.con());
+    IniContable(ctx_);
     TBarRep1->setEstado1(false);
     LlenarUsuarios(Cmb_U[0]);
     LlenarUsuarios(Cmb_U[1]);

@@ -12,6 +12,7 @@
 #include "FrmMA_BienesUso.h"
 #include "MenuPrincipal.h"
 #include "VentanasBienes.h"
+#include "VentanasSeguridad.h"
 #include "ResultadosRecepcion.h"
 #include "frmMDI.h"
 #include "FrmTareas.h"
@@ -104,6 +105,28 @@ TEST_P(Arranque, ElConmutadorEnCualquierLugarDaElMismoUsuario)
         EXPECT_EQ(w.inicio().usuarioActual, "ADMIN");
         EXPECT_EQ(w.contexto()->usuario, "ADMIN");
     }
+}
+
+// The access-log report opened from its menu reads the company's values
+// again: a year or upper-case rule changed since start-up holds.
+TEST_P(Arranque, ElReporteDeAccesosReleeLosValoresAlAbrirse)
+{
+    registrarVentanasSeguridad();
+    GuionDialogos g;
+    frmMDI w(inicio);
+    ASSERT_TRUE(w.MDIForm_Load());
+    ASSERT_EQ(w.contexto()->periodoActivo(), "2");
+    ASSERT_TRUE(w.contexto()->soloMayusculas);
+    auto otra = otraConexion();
+    otra->EjecutarSQL("UPDATE TA_CONFIGURACION SET VALOR = ? WHERE CLAVE = ?", {"1", "PERIODO"});
+    otra->EjecutarSQL("UPDATE TA_CONFIGURACION SET VALOR = ? WHERE CLAVE = ?", {"NO", "ESCRIBE_SOLO_MAYUSCULAS"});
+    otra.reset();
+    auto* menu = ControladorMenu::de(w);
+    menu->ejecutarItem(QStringLiteral("Mnu_ArchivosRpAcceso"));
+    ASSERT_TRUE(menu->servicios().ventanaAbierta(QStringLiteral("RP_Acceso"))) << g.ultimo().toStdString();
+    EXPECT_EQ(w.contexto()->periodoActivo(), "1");
+    EXPECT_FALSE(w.contexto()->soloMayusculas);
+    EXPECT_TRUE(g.mostrados.isEmpty()) << g.ultimo().toStdString();
 }
 
 // The main window's own command opens the asset register as a dialog over
