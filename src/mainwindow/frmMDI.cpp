@@ -12,6 +12,7 @@
 #include "LBM_Common.h"
 #include "LineaComandos.h"
 #include "MenuPrincipal.h"
+#include "TeclasAcceso.h"
 #include "Utilidades.h"
 #include "UtilidadesVentanas.h"
 #include "VentanasEscritorio.h"
@@ -23,6 +24,7 @@
 #include <QVBoxLayout>
 #include <QLabel>
 #include <QMdiArea>
+#include <QMenuBar>
 #include <QMdiSubWindow>
 #include <QPalette>
 #include <QFont>
@@ -97,9 +99,14 @@ frmMDI::frmMDI(EstadoInicio inicio, QWidget* parent)
 
     resize(1024, 720);
     construirMenuPrincipal(*this, *this);
+    teclas_ = std::make_unique<TeclasAcceso>(*this, *mdi_, *menuBar());
 }
 
-frmMDI::~frmMDI() { fijarTextoEstado({}); }
+frmMDI::~frmMDI()
+{
+    teclas_.reset();
+    fijarTextoEstado({});
+}
 
 void frmMDI::MostrarAlIniciar()
 {

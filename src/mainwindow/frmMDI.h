@@ -23,6 +23,7 @@ class QStatusBar;
 namespace vexa {
 
 class ContextoEmpresa;
+class TeclasAcceso;
 struct VentanaEscritorio;
 
 class frmMDI : public QMainWindow, public VentanaPrincipal {
@@ -111,6 +112,8 @@ private:
     QString imagenFondo_;
     std::map<QString, bool> marcados_;
     std::unique_ptr<ContextoEmpresa> ctx_;
+    // Alt+letter for the active child before the menu bar, F10 for the menu bar.
+    std::unique_ptr<TeclasAcceso> teclas_;
 };
 
 } // namespace vexa
