@@ -290,8 +290,10 @@ bool Lbc_Asiento::EjercicioAnteriorCerrado(QString& QueEjercicio)
 
 bool Lbc_Asiento::ValidaFechaSubdiario(const QString& Fecha, const QString& Subdiario)
 {
+    // Summary entries are written by another program: the code compared trimmed on both sides.
     auto rs = con().ObtenerRecordset(
-        QStringLiteral("SELECT FECHA_DESDE, FECHA_HASTA, ANULADO FROM MV_CONTROL_AS_RES WHERE SUBDIARIO = ? AND PERIODO = ?"),
+        QStringLiteral("SELECT FECHA_DESDE, FECHA_HASTA, ANULADO FROM MV_CONTROL_AS_RES "
+                       "WHERE UPPER(TRIM(SUBDIARIO)) = UPPER(?) AND PERIODO = ?"),
         {texto::recortar(Subdiario), lectura::enteroInicial(PeriodoActivo()).o(0)});
     if (rs.eof()) return true;
     const QDate fecha = aFecha(Fecha);

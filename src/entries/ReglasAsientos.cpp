@@ -34,6 +34,37 @@ bool esFalso(const QString& valor)
     return v == QLatin1String("FALSO") || v == QLatin1String("FALSE") || v == QLatin1String("0");
 }
 
+// The stored forms a trimmed key can take in a text column of that width:
+// the key with blanks before and after it, as many as the width leaves room
+// for (the column refuses a longer text). Matching the column against each
+// form is one probe of an index on the column, which a comparison of the
+// trimmed column could not use. The empty key has its blank forms too.
+QStringList formasConBlancos(const QString& clave, int ancho)
+{
+    const QString k = texto::recortar(clave);
+    QStringList r{k};
+    const int libres = ancho - int(k.size());
+    for (int antes = 0; antes <= libres; ++antes)
+        for (int despues = 0; antes + despues <= libres; ++despues)
+            if (antes + despues > 0) r << QString(antes, u' ') + k + QString(despues, u' ');
+    return r;
+}
+
+// "COLUMNA IN (?, ?, ...)" over the forms, their values appended to 'p'.
+QString enFormas(const QString& columna, const QStringList& formas, Params& p)
+{
+    QStringList marcas;
+    for (const QString& f : formas) {
+        marcas << QStringLiteral("?");
+        p << f;
+    }
+    return columna + QStringLiteral(" IN (") + marcas.join(QStringLiteral(", ")) + u')';
+}
+
+// Widths of the journal's voucher columns (schema: TC TEXTO(4), LETRA TEXTO(1)).
+constexpr int kAnchoTC = 4;
+constexpr int kAnchoLetra = 1;
+
 QDate aFecha(const QString& s)
 {
     const QDate d = Utilidades::TextoAFecha(s);
@@ -96,11 +127,18 @@ bool ReglasAsientos::ExisteEnMVAsientos(const QString& TC, const QString& Suc, c
         !texto::enRangoEntero64(nro))
         return false;
     // The database keeps the numeric value of branch and number (NULL for a text
-    // that is not a whole number), so the lookup is plain equality on an index.
-    QString sql = QStringLiteral("SELECT TC FROM MV_ASIENTOS WHERE TC = ? AND NUMERO_VALOR = ? AND LETRA = ? AND SUCURSAL_VALOR = ?");
-    Params p{texto::recortar(TC), qint64(nro), texto::recortar(L), qint64(suc)};
+    // that is not a whole number), so the lookup is equality on an index. Type
+    // and letter are matched trimmed (rows written by other programs may carry
+    // blanks around them) through their few stored forms, on the same index.
+    Params p;
+    QString sql = QStringLiteral("SELECT TC FROM MV_ASIENTOS WHERE ") + enFormas(QStringLiteral("TC"), formasConBlancos(TC, kAnchoTC), p);
+    sql += QStringLiteral(" AND NUMERO_VALOR = ? AND ");
+    p << qint64(nro);
+    sql += enFormas(QStringLiteral("LETRA"), formasConBlancos(L, kAnchoLetra), p);
+    sql += QStringLiteral(" AND SUCURSAL_VALOR = ?");
+    p << qint64(suc);
     if (Proveedor.isValid()) {
-        sql += QStringLiteral(" AND CABCUENTA = ?");
+        sql += QStringLiteral(" AND UPPER(TRIM(CABCUENTA)) = UPPER(?)");
         p << texto::recortar(Proveedor.toString());
     }
     return con_.PrimeraFila(sql + QStringLiteral(" LIMIT 1"), p).has_value();
@@ -108,8 +146,10 @@ bool ReglasAsientos::ExisteEnMVAsientos(const QString& TC, const QString& Suc, c
 
 bool ReglasAsientos::ValidaSubdiarioTC(const QString& Subdiario, const QString& TC)
 {
-    auto rs = con_.ObtenerRecordset(QStringLiteral("SELECT TC FROM MA_SUBDIARIOSCOMPROBANTES WHERE SUBDIARIO = ?"),
-                                    {texto::recortar(Subdiario)});
+    // A small table, written by the sub-journal program: the code compared trimmed on both sides.
+    auto rs = con_.ObtenerRecordset(
+        QStringLiteral("SELECT TC FROM MA_SUBDIARIOSCOMPROBANTES WHERE UPPER(TRIM(SUBDIARIO)) = UPPER(?)"),
+        {texto::recortar(Subdiario)});
     for (; !rs.eof(); rs.siguiente())
         if (texto::igual(texto::recortar(rs.texto(QStringLiteral("TC"))), texto::recortar(TC))) return true;
     return false;

@@ -23,10 +23,17 @@ bool SeparaTarea(const QString& captionDiseno, QString& caption, QString& tarea)
 
 // ---- grants ----
 
+namespace {
+// The user's rows of this program. Other programs of the suite write these
+// tables too, with blanks around the names: both sides are compared trimmed
+// and folded by the database itself (the table is small).
+const char* kTareasDelUsuario = "UPPER(TRIM(USUARIO)) = UPPER(?) AND UPPER(TRIM(SISTEMA)) = UPPER(?)";
+} // namespace
+
 QSet<QString> TareasConcedidas(Conexion& con, const QString& usuario)
 {
     QSet<QString> r;
-    Recordset rs = con.ObtenerRecordset(QStringLiteral("SELECT TAREA FROM TA_TAREAS WHERE USUARIO = ? AND SISTEMA = ?"),
+    Recordset rs = con.ObtenerRecordset(QStringLiteral("SELECT TAREA FROM TA_TAREAS WHERE ") + QLatin1String(kTareasDelUsuario),
                                         {texto::recortar(usuario), NombreSistema()});
     for (; !rs.eof(); rs.siguiente()) r.insert(texto::recortar(rs.texto(QStringLiteral("TAREA"))).toUpper());
     return r;
@@ -43,7 +50,7 @@ void GrabaTareas(Conexion& con, const QString& usuario, const QStringList& tarea
 {
     const QString nombre = texto::recortar(usuario);
     Transaccion t(con);
-    con.EjecutarSQL(QStringLiteral("DELETE FROM TA_TAREAS WHERE USUARIO = ? AND SISTEMA = ?"), {nombre, NombreSistema()});
+    con.EjecutarSQL(QStringLiteral("DELETE FROM TA_TAREAS WHERE ") + QLatin1String(kTareasDelUsuario), {nombre, NombreSistema()});
     if (progreso) progreso->Iniciar(QStringLiteral("Actualizando Datos"), tareas.size());
     struct Cierre {
         Progreso* p;
@@ -101,9 +108,12 @@ void RegistraEgreso(Conexion& con, const QString& usuario, const QString& formul
 {
     try {
         const QString maquina = texto::recortar(plataforma::InfoSistema::NombreEquipo()).toUpper();
+        // The visit rows are written by other programs, with blanks around the
+        // keys at times: both sides trimmed and folded, as the visit's index keeps them.
         auto fila = con.PrimeraFila(
-            QStringLiteral("SELECT ID FROM CONTROL_ACCESO WHERE USUARIO = ? AND MAQUINA = ? AND FORMULARIO = ? "
-                           "AND TAREA = ? AND EGRESO IS NULL ORDER BY INGRESO DESC, ID DESC LIMIT 1"),
+            QStringLiteral("SELECT ID FROM CONTROL_ACCESO WHERE UPPER(TRIM(USUARIO)) = UPPER(?) AND UPPER(TRIM(MAQUINA)) = UPPER(?) "
+                           "AND UPPER(TRIM(FORMULARIO)) = UPPER(?) AND UPPER(TRIM(TAREA)) = UPPER(?) AND EGRESO IS NULL "
+                           "ORDER BY INGRESO DESC, ID DESC LIMIT 1"),
             {texto::recortar(usuario), maquina, texto::recortar(formulario), texto::recortar(caption)});
         if (!fila) return;
         con.EjecutarSQL(QStringLiteral("UPDATE CONTROL_ACCESO SET EGRESO = ? WHERE ID = ? AND EGRESO IS NULL"),

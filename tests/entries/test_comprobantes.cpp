@@ -188,6 +188,43 @@ TEST_P(Comprobantes, ExisteEnMVAsientosComparaComoNumeros)
     EXPECT_TRUE(guion.mostrados.isEmpty()) << guion.ultimo().toStdString();
 }
 
+// Keys written by other programs with blanks around them (before as well as
+// after) are the same keys: a sub-journal stored as " SUB9", a voucher type
+// " FB" or a supplier " 2110010001 " are found by their trimmed value.
+TEST_P(Comprobantes, ClavesGuardadasConBlancosPorOtroPrograma)
+{
+    con().Insertar("MA_SUBDIARIOSCOMPROBANTES", {{"SUBDIARIO", " SUB9"}, {"TC", "00FA"}});
+    con().Insertar("MV_CONTROL_AS_RES", {{"ID", 1}, {"SUBDIARIO", " SUB9 "}, {"PERIODO", 2}, {"FECHA_DESDE", QDate(2026, 3, 1)},
+                                         {"FECHA_HASTA", QDate(2026, 3, 31)}, {"ANULADO", 0}});
+    voucher(3, 1, " FB", "1", "40", "A", " 2110010001 ", "SUB9");
+    voucher(3, 2, "FC  ", "2", "41", " ", "", "SUB9");   // one character of the width left over, and a blank letter
+    Lbc_Asiento a(&con());
+    GuionDialogos guion;
+    EXPECT_TRUE(a.ValidaSubdiarioTC("SUB9", "00FA"));
+    EXPECT_TRUE(a.ValidaSubdiarioTC(" sub9 ", "00fa"));
+    EXPECT_FALSE(a.ValidaSubdiarioTC("SUB", "00FA"));
+    EXPECT_FALSE(a.ValidaFechaSubdiario("15/03/2026", "SUB9"));
+    EXPECT_FALSE(a.ValidaFechaSubdiario("15/03/2026", "sub9 "));
+    EXPECT_TRUE(a.ValidaFechaSubdiario("15/04/2026", "SUB9"));
+
+    struct Caso { QString tc, suc, nro, l; QVariant prov; bool esperado; };
+    const Caso casos[] = {
+        {"FB", "1", "40", "A", {}, true},
+        {" fb ", "0001", "40", "a", {}, true},
+        {"FB", "1", "40", "A", "2110010001", true},
+        {"FB", "1", "40", "A", " 2110010001", true},
+        {"FB", "1", "40", "A", "211001000", false},
+        {"F", "1", "40", "A", {}, false},
+        {"FC", "2", "41", "", {}, true},
+        {"FC", "2", "41", " ", {}, true},
+        {"FC", "2", "41", "A", {}, false},
+    };
+    for (const auto& c : casos)
+        EXPECT_EQ(a.ExisteEnMVAsientos(c.tc, c.suc, c.nro, c.l, c.prov), c.esperado)
+            << "[" << c.tc.toStdString() << "] " << c.suc.toStdString() << "-" << c.nro.toStdString() << "[" << c.l.toStdString() << "]";
+    EXPECT_TRUE(guion.mostrados.isEmpty()) << guion.ultimo().toStdString();
+}
+
 TEST_P(Comprobantes, ValidaComprobanteNumeracionTipeada)
 {
     voucher(3, 17, "00FP", "0001", "00000025", "A");

@@ -154,8 +154,12 @@ TEST_P(ImportesEnteros, LaActualizacionSoloAgregaLosChequeos)
     EXPECT_EQ(EsquemaEmpresa(vieja).verificarEsquema(), QString());
     EXPECT_EQ(EsquemaEmpresa(vieja).versionEsquema(), EsquemaEmpresa::versionEsquemaPrograma());
     auto despues = definiciones(vieja);
-    // The next step drops one of the journal's indexes (checked by its own test).
+    // The next step drops one of the journal's indexes, and a later one keys
+    // the access log's visits by their trimmed values (each checked by its own test).
     ASSERT_EQ(antes.erase("index IX_MV_ASIENTOS_SUMAS"), 1u);
+    ASSERT_TRUE(despues.count("index IX_CONTROL_ACCESO_VISITA"));
+    EXPECT_TRUE(despues["index IX_CONTROL_ACCESO_VISITA"].contains("UPPER(TRIM(USUARIO))"));
+    despues["index IX_CONTROL_ACCESO_VISITA"] = antes["index IX_CONTROL_ACCESO_VISITA"];
     static const QRegularExpression chequeo(
         QStringLiteral(" CONSTRAINT \"importe entero ([A-Za-z0-9_]+)\" CHECK \\(typeof\\(\"\\1\"\\) IN \\('integer', 'null'\\)\\)"));
     int agregados = 0;

@@ -244,6 +244,31 @@ TEST_P(Seguridad, RegistraEgresoSellaLaUltimaVisitaAbierta)
     EXPECT_TRUE(dlg.mostrados.isEmpty());
 }
 
+// Rows written by other programs carry blanks around their keys, before as
+// well as after: the visit " ANA" on " maquina " is this user's, the grants of
+// " ANA " in " Rz731p" are hers, and rewriting her grants replaces them.
+TEST_P(Seguridad, ClavesConBlancosEscritasPorOtroPrograma)
+{
+    const QString maquina = plataforma::InfoSistema::NombreEquipo().trimmed().toUpper();
+    const qint64 id = con().Insertar("CONTROL_ACCESO", {{"USUARIO", " ANA"}, {"MAQUINA", QStringLiteral(" ") + maquina.toLower() + " "},
+                                                        {"FORMULARIO", " FrmInterface"}, {"TAREA", " Recepción"},
+                                                        {"INGRESO", QDateTime(QDate(2026, 3, 2), QTime(9, 0))}},
+                                     "ID");
+    const QDateTime t(QDate(2026, 3, 5), QTime(18, 30));
+    plataforma::fijarAhora(t);
+    RegistraEgreso(con(), "ana", "FrmInterface", "Recepción");
+    plataforma::fijarAhora(QDateTime());
+    EXPECT_EQ(con().PrimeraFila("SELECT EGRESO FROM CONTROL_ACCESO WHERE ID = ?", {id})->fechaHora("EGRESO"), t);
+
+    tarea(" ANA ", "0107", " Rz731p");
+    tarea(" ANA", "010102");
+    tarea(" ANA", "0201", " OtroPrograma");
+    EXPECT_EQ(TareasConcedidas(con(), "ana"), (QSet<QString>{"0107", "010102"}));
+    GrabaTareas(con(), "ANA", {"0108"});
+    EXPECT_EQ(TareasConcedidas(con(), " Ana "), QSet<QString>{"0108"});
+    EXPECT_EQ(filas("TA_TAREAS WHERE TAREA = ?", {"0201"}), 1); // another program's row stays
+}
+
 // A failed stamp shows nothing but leaves its trace in the error log.
 TEST_P(Seguridad, RegistraEgresoAnotaElErrorEnElRegistro)
 {
