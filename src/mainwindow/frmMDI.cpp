@@ -16,6 +16,7 @@
 #include "Utilidades.h"
 #include "UtilidadesVentanas.h"
 #include "VentanasEscritorio.h"
+#include "lbm_Seguridad.h"
 
 #include <QAction>
 #include <QApplication>
@@ -154,7 +155,11 @@ bool frmMDI::MDIForm_Load()
         QTextStream(stderr) << "El inicio se interrumpió antes de conectar con la base de datos." << Qt::endl;
         return false;
     }
-    if (!antes) return true; // left before connecting, but a connection is already open
+    if (!antes) {
+        // Left before connecting, but a connection is already open.
+        NiegaTareasSinAplicar();
+        return true;
+    }
 
     plataforma::AvisoOperador sinConexion;
     if (!ConectarBaseDatos(inicio_, sinConexion)) {
@@ -181,6 +186,10 @@ bool frmMDI::MDIForm_Load()
         [this] { ctx_->configuracion().copiarConexion(ctx_->con()); },
         [this] { IniContable(); },
         [this] { InicializaTareasMenu(*this); },
+        [this] {
+            AplicaPermisosAlIngresar(ctx_->usuario, *this, ctx_->con());
+            permisosAplicados_ = true;
+        },
         [this] { ocultarItemMenu(*this, "MNU_Sesion"); },
         [] { ventanas::CursorEspera(false); },
         [this] {
@@ -192,7 +201,17 @@ bool frmMDI::MDIForm_Load()
             logo_.Draw();
         },
     }, {3265});
+    NiegaTareasSinAplicar();
     return true;
+}
+
+void frmMDI::NiegaTareasSinAplicar()
+{
+    if (permisosAplicados_) return;
+    // A start-up left before the user's grants were read leaves no coded
+    // command enabled (but for the supervisor).
+    InicializaTareasMenu(*this);
+    NiegaTareas(inicio_.usuarioActual, *this);
 }
 
 void frmMDI::IniContable()

@@ -99,6 +99,8 @@ private:
     // Closes the child windows, then the companion programs' windows. False
     // (nothing else closed) when a child refuses or a run is going on.
     bool MDIForm_Unload();
+    // Disables the coded commands unless the start-up applied the user's grants.
+    void NiegaTareasSinAplicar();
     QAction* accion(const QString& nombre) const;
     void marcar(const QString& item, bool valor);
     void alternarVista(const QString& item, QWidget* barra, const QString& clave);
@@ -114,6 +116,7 @@ private:
     std::unique_ptr<ContextoEmpresa> ctx_;
     // Alt+letter for the active child before the menu bar, F10 for the menu bar.
     std::unique_ptr<TeclasAcceso> teclas_;
+    bool permisosAplicados_ = false;
 };
 
 } // namespace vexa

@@ -18,6 +18,8 @@ Params porNombre(const QString& nombre) { return {texto::recortar(nombre), Nombr
 
 QString UsuarioSupervisor() { return QString::fromLatin1(USUARIO_SUPERVISOR); }
 
+bool EsUsuarioSupervisor(const QString& usuario) { return texto::igual(texto::recortar(usuario), UsuarioSupervisor()); }
+
 QStringList UsuariosDelSistema(Conexion& con)
 {
     QStringList r;

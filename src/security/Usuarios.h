@@ -15,6 +15,8 @@ namespace vexa {
 
 inline constexpr const char* USUARIO_SUPERVISOR = "SUPERVISOR TEBRINO KD";
 QString UsuarioSupervisor();
+// The user code names the built-in supervisor (trimmed, any case).
+bool EsUsuarioSupervisor(const QString& usuario);
 
 // This program's users but the supervisor, by name, each as stored.
 QStringList UsuariosDelSistema(Conexion& con);

@@ -1,6 +1,7 @@
 #include "lbm_Seguridad.h"
 
 #include "ContextoEmpresa.h"
+#include "Usuarios.h"
 #include "Utilidades.h"
 
 #include <QAction>
@@ -12,6 +13,14 @@ namespace vexa {
 
 namespace {
 bool esSeparador(const QAction* a) { return a->isSeparator() || a->text().trimmed() == QLatin1String("-"); }
+
+void aplicarConcedidas(const QSet<QString>& concedidas, const QList<QAction*>& items)
+{
+    for (QAction* a : items) {
+        if (a->property(PROPIEDAD_SIEMPRE_HABILITADO).toBool()) continue;
+        if (const auto habilitada = TareaHabilitada(concedidas, tagDe(a))) a->setEnabled(*habilitada);
+    }
+}
 } // namespace
 
 QString tagDe(const QObject* item) { return item ? item->property(PROPIEDAD_TAG).toString() : QString(); }
@@ -58,14 +67,28 @@ bool AsignaTodasLasTareas(const QString& u, const QWidget& f, Conexion& con) { r
 
 void AplicaPermisos(const QString& usuario, const QList<QAction*>& items, Conexion& con)
 {
-    const QSet<QString> concedidas = TareasConcedidas(con, usuario);
-    for (QAction* a : items) {
-        if (a->property(PROPIEDAD_SIEMPRE_HABILITADO).toBool()) continue;
-        if (const auto habilitada = TareaHabilitada(concedidas, tagDe(a))) a->setEnabled(*habilitada);
-    }
+    aplicarConcedidas(TareasConcedidas(con, usuario), items);
 }
 
 void AplicaPermisos(const QString& u, const QWidget& f, Conexion& con) { AplicaPermisos(u, itemsMenu(f), con); }
+
+void AplicaPermisosAlIngresar(const QString& usuario, const QList<QAction*>& items, Conexion& con)
+{
+    if (EsUsuarioSupervisor(usuario)) return;
+    // Nothing is granted until the grants have been read: a failure reading
+    // them leaves the coded commands disabled.
+    NiegaTareas(usuario, items);
+    AplicaPermisos(usuario, items, con);
+}
+
+void AplicaPermisosAlIngresar(const QString& u, const QWidget& f, Conexion& con) { AplicaPermisosAlIngresar(u, itemsMenu(f), con); }
+
+void NiegaTareas(const QString& usuario, const QList<QAction*>& items)
+{
+    if (!EsUsuarioSupervisor(usuario)) aplicarConcedidas({}, items);
+}
+
+void NiegaTareas(const QString& u, const QWidget& f) { NiegaTareas(u, itemsMenu(f)); }
 
 void RegistraEgreso(ContextoEmpresa& ctx, const QWidget& ventana)
 {

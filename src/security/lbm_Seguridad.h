@@ -45,6 +45,17 @@ bool AsignaTodasLasTareas(const QString& usuario, const QWidget& formulario, Con
 void AplicaPermisos(const QString& usuario, const QList<QAction*>& items, Conexion& con);
 void AplicaPermisos(const QString& usuario, const QWidget& formulario, Conexion& con);
 
+// The signed-in user's grants at start-up, by AplicaPermisos: the built-in
+// supervisor keeps every command as designed; anyone else gets the coded
+// commands he holds in this program's rows (none without a row). Throws when
+// the grants cannot be read, leaving the coded commands disabled.
+void AplicaPermisosAlIngresar(const QString& usuario, const QList<QAction*>& items, Conexion& con);
+void AplicaPermisosAlIngresar(const QString& usuario, const QWidget& formulario, Conexion& con);
+// Disables every coded command the grants decide, unless the user is the
+// supervisor: what a start-up that could not read the grants leaves.
+void NiegaTareas(const QString& usuario, const QList<QAction*>& items);
+void NiegaTareas(const QString& usuario, const QWidget& formulario);
+
 // The exit stamp of the window for the company's current user.
 void RegistraEgreso(ContextoEmpresa& ctx, const QWidget& ventana);
 

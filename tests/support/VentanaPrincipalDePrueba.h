@@ -52,7 +52,16 @@ public:
         return w;
     }
 
-    frmMDI ventana;
+    // Signed in as the built-in supervisor, who keeps every command whatever
+    // the company's grants.
+    static EstadoInicio comoSupervisor()
+    {
+        EstadoInicio i;
+        i.lineaComandos = QStringLiteral("/NoMostrarSlash;SUPERVISOR TEBRINO KD");
+        return i;
+    }
+
+    frmMDI ventana{comoSupervisor()};
     plataforma::LanzadorGuion lanzador;
     bool cargada = false;
 };

@@ -1,0 +1,331 @@
+// The signed-in user's task grants, applied by the main window's start-up:
+// the program is started on the demo company with a command line naming the
+// user, as the launcher starts it, and the menu and the picture buttons are
+// looked at as the user meets them.
+#include "BaseDePrueba.h"
+
+#include "ArbolMenu.h"
+#include "ArchivoIni.h"
+#include "Dialogos.h"
+#include "DialogosQt.h"
+#include "Entorno.h"
+#include "Esquema.h"
+#include "EstadoGlobal.h"
+#include "MenuImagenes.h"
+#include "MenuPrincipal.h"
+#include "Seguridad.h"
+#include "VentanaPrincipalDePrueba.h"
+#include "VentanasSeguridad.h"
+#include "frmMDI.h"
+#include "frmTA_Usuarios.h"
+#include "lbm_Seguridad.h"
+
+#include <QAction>
+#include <QApplication>
+#include <QFile>
+#include <QLabel>
+#include <QLineEdit>
+#include <QMouseEvent>
+#include <QPushButton>
+
+#include <map>
+#include <memory>
+#include <set>
+
+using namespace vexa;
+using plataforma::GuionDialogos;
+
+namespace {
+
+const QString kNoAutorizado = QStringLiteral("No esta Autorizado a Realizar esta Tarea!!");
+
+class PermisosAlIngresar : public prueba::BaseDePrueba {
+protected:
+    bool conDemo() const override { return true; }
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        if (IsSkipped() || HasFatalFailure()) return;
+        QFile::remove(ArchivoIni::ruta(ArchivoIniPrograma));
+        plataforma::instalarLanzador(&lanzador);
+        registrarVentanasSeguridad();
+    }
+    void TearDown() override
+    {
+        principal.reset();
+        plataforma::setVentanaPrincipal(nullptr);
+        plataforma::instalarLanzador(nullptr);
+        QFile::remove(ArchivoIni::ruta(ArchivoIniPrograma));
+        BaseDePrueba::TearDown();
+    }
+
+    // The program started as the launcher starts it: the company and the user
+    // on the command line (the program opens the database itself).
+    frmMDI& ingresar(const QString& usuario, const DatosConexion* empresa = nullptr)
+    {
+        principal.reset();
+        con().Cerrar();
+        const DatosConexion& d = empresa ? *empresa : datos();
+        EstadoInicio inicio;
+        inicio.lineaComandos = QStringLiteral("/NoMostrarSlash;@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;%5")
+                                   .arg(d.server, d.dbName, d.usuario, d.password, usuario);
+        principal = std::make_unique<frmMDI>(inicio);
+        plataforma::setVentanaPrincipal(principal.get());
+        cargada = principal->MDIForm_Load();
+        principal->show();
+        QApplication::processEvents();
+        return *principal;
+    }
+
+    // Task code -> enabled, for the shown coded items the grants decide (code
+    // longer than two digits; a hidden item is never enabled).
+    std::map<QString, bool> habilitados() const
+    {
+        std::map<QString, bool> r;
+        for (QAction* a : itemsMenu(*principal))
+            if (tagDe(a).size() > 2 && a->isVisible()) r[tagDe(a)] = a->isEnabled();
+        return r;
+    }
+    // The enabled ones among them.
+    std::set<QString> codigosHabilitados() const
+    {
+        std::set<QString> r;
+        for (const auto& [codigo, habilitado] : habilitados())
+            if (habilitado) r.insert(codigo);
+        return r;
+    }
+    // Every task code of the menu, hidden items included.
+    std::set<QString> todasLasTareas() const
+    {
+        std::set<QString> r;
+        for (QAction* a : itemsMenu(*principal))
+            if (!tagDe(a).isEmpty()) r.insert(tagDe(a));
+        return r;
+    }
+    std::set<QString> tareasGuardadas(Conexion& c, const QString& usuario) const
+    {
+        std::set<QString> r;
+        for (Recordset rs = c.ObtenerRecordset("SELECT TAREA FROM TA_TAREAS WHERE UPPER(TRIM(USUARIO)) = UPPER(?) AND SISTEMA = ?",
+                                               {usuario, "Rz731p"});
+             !rs.eof(); rs.siguiente())
+            r.insert(rs.texto("TAREA").trimmed());
+        return r;
+    }
+    QAction* item(const char* nombre) const { return ControladorMenu::de(*principal)->item(QString::fromLatin1(nombre)); }
+
+    // A click on a picture button, as the mouse gives it.
+    void clicBoton(int indice)
+    {
+        QLabel* img = ControladorMenu::de(*principal)->pctMain()->ImgMenu(indice);
+        const QPointF p = img->rect().center();
+        QMouseEvent presion(QEvent::MouseButtonPress, p, img->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(img, &presion);
+        QMouseEvent suelta(QEvent::MouseButtonRelease, p, img->mapToGlobal(p), Qt::LeftButton, Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(img, &suelta);
+        QApplication::processEvents();
+    }
+
+    plataforma::LanzadorGuion lanzador;
+    GuionDialogos dialogos;
+    std::unique_ptr<frmMDI> principal;
+    bool cargada = false;
+};
+
+// Items without a task code, and the main menus, are never changed by the grants.
+const char* const kSinCodigo[] = {"MNU_DatosAdicionales", "MNU_RenumeracionCopiadores", "mnuViewToolbar", "mnuWindowCascade",
+                                   "mnuHelpAbout", "MnuArchivos", "MnuAsientos", "MnuInformes", "Mnu_Ajustes"};
+
+} // namespace
+
+// Each demo user signs in with the commands of his grants; the supervisor with
+// every command as designed; a user without a grant row of this program with
+// none of the coded ones (Salir stays).
+TEST_P(PermisosAlIngresar, CadaUsuarioIngresaConSusTareas)
+{
+    const std::set<QString> siempre = {"0112"};
+    const std::set<QString> contador = {"0101", "010101", "010103", "010107", "0102", "010201", "010208", "0104", "0105", "0201",
+                                        "0202",  "0203", "0206", "0301", "0303", "0501", "0502", "0503", "0505", "0801", "0802",
+                                        "0112"};
+    struct Caso {
+        const char* usuario;
+        enum { Diseno, Todas, Estas } que;
+        std::set<QString> habilitadas; // for Estas
+    };
+    const Caso casos[] = {
+        {"SUPERVISOR TEBRINO KD", Caso::Diseno, {}},
+        {" supervisor tebrino kd ", Caso::Diseno, {}},
+        {"ADMIN", Caso::Todas, {}},
+        {"CONTADOR", Caso::Estas, contador},
+        {"contador ", Caso::Estas, contador},
+        {"OPERADOR", Caso::Estas, {"0501", "0505", "0112"}}, // its rows of another program grant nothing here
+        {"NADIE", Caso::Estas, siempre},
+        {"", Caso::Estas, siempre},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.usuario);
+        ingresar(QString::fromLatin1(c.usuario));
+        ASSERT_TRUE(cargada) << dialogos.ultimo().toStdString();
+        const auto h = habilitados();
+        ASSERT_GT(h.size(), 50u);
+        switch (c.que) {
+        case Caso::Diseno:
+            for (QAction* a : itemsMenu(*principal)) {
+                const ItemMenu* i = itemMenu(a->objectName());
+                if (i && a->isVisible()) EXPECT_EQ(a->isEnabled(), !(i->estado & Deshabilitado)) << i->nombre;
+            }
+            break;
+        case Caso::Todas:
+            for (const auto& [codigo, habilitado] : h) EXPECT_TRUE(habilitado) << codigo.toStdString();
+            break;
+        case Caso::Estas:
+            EXPECT_EQ(codigosHabilitados(), c.habilitadas);
+            break;
+        }
+        for (const char* n : kSinCodigo) EXPECT_TRUE(item(n)->isEnabled()) << n;
+    }
+    EXPECT_TRUE(dialogos.mostrados.isEmpty()) << dialogos.ultimo().toStdString();
+}
+
+// Grants that cannot be read leave no coded command enabled, whether the
+// operator goes on with the start-up or leaves it.
+TEST_P(PermisosAlIngresar, SinPoderLeerLasTareasNingunComandoCodificado)
+{
+    con().EjecutarSQL("DROP TABLE TA_TAREAS");
+    for (const int respuesta : {plataforma::vbIgnore, plataforma::vbAbort}) {
+        SCOPED_TRACE(respuesta);
+        dialogos.mostrados.clear();
+        dialogos.respuestas.enqueue(respuesta);
+        ingresar("ADMIN");
+        ASSERT_TRUE(cargada);
+        ASSERT_EQ(dialogos.mostrados.size(), 1); // the error, through the central handler
+        EXPECT_EQ(codigosHabilitados(), std::set<QString>{"0112"});
+        for (const char* n : kSinCodigo) EXPECT_TRUE(item(n)->isEnabled()) << n;
+    }
+}
+
+// The demo's ADMIN holds every task of the menu, hidden ones included, as a
+// user created in the user window does.
+TEST_P(PermisosAlIngresar, AdminDeLaDemoTieneTodasLasTareas)
+{
+    ingresar("ADMIN");
+    ASSERT_TRUE(cargada);
+    EXPECT_EQ(tareasGuardadas(con(), "ADMIN"), todasLasTareas());
+}
+
+// A restricted user cannot reach the task window to grant himself more: the
+// command is disabled and choosing it opens nothing.
+TEST_P(PermisosAlIngresar, UsuarioRestringidoNoAbreLasTareas)
+{
+    ingresar("CONTADOR");
+    ASSERT_TRUE(cargada);
+    for (const char* n : {"MNU_Tareas", "MNU_Usuarios"}) {
+        SCOPED_TRACE(n);
+        QAction* a = item(n);
+        ASSERT_TRUE(a);
+        EXPECT_FALSE(a->isEnabled());
+        a->trigger();
+        ControladorMenu::de(*principal)->ejecutarItem(QString::fromLatin1(n));
+        QApplication::processEvents();
+    }
+    EXPECT_FALSE(ControladorMenu::de(*principal)->servicios().ventanaAbierta("FrmTareas"));
+    EXPECT_FALSE(ControladorMenu::de(*principal)->servicios().ventanaAbierta("frmTA_Usuarios"));
+}
+
+// The picture buttons answer by the same grants from the first moment:
+// "Plan General de Cuentas" (010103) runs for CONTADOR and is refused to
+// OPERADOR; "Reportes" and "Salir" never look at a grant.
+TEST_P(PermisosAlIngresar, BotonesConImagenSegunLasTareas)
+{
+    const int kPlanDeCuentas = 0, kTablas = 8;
+    prueba::CarpetaProgramas programas({"ma_cuentas"});
+    ASSERT_TRUE(programas.creada());
+    ingresar("OPERADOR");
+    ASSERT_TRUE(cargada);
+    for (const int boton : {kPlanDeCuentas, kTablas}) {
+        SCOPED_TRACE(boton);
+        dialogos.mostrados.clear();
+        clicBoton(boton);
+        ASSERT_EQ(dialogos.mostrados.size(), 1);
+        EXPECT_EQ(dialogos.mostrados[0].texto, kNoAutorizado);
+        EXPECT_EQ(dialogos.mostrados[0].estilo, plataforma::vbInformation);
+        EXPECT_EQ(dialogos.mostrados[0].titulo, "Aviso al operador");
+    }
+    EXPECT_TRUE(lanzador.iniciados.isEmpty());
+
+    ingresar("CONTADOR");
+    ASSERT_TRUE(cargada);
+    dialogos.mostrados.clear();
+    clicBoton(kPlanDeCuentas);
+    for (const auto& m : dialogos.mostrados) EXPECT_NE(m.texto, kNoAutorizado);
+    EXPECT_EQ(lanzador.iniciados.size(), 1); // the accounts program was started
+}
+
+// A user created through "Usuarios" (0107) gets every task: at his first
+// sign-in every coded command is enabled.
+TEST_P(PermisosAlIngresar, UsuarioCreadoEnUsuariosIngresaConTodo)
+{
+    ingresar("ADMIN");
+    ASSERT_TRUE(cargada);
+    ControladorMenu::de(*principal)->ejecutarItem("MNU_Usuarios");
+    auto* w = qobject_cast<frmTA_Usuarios*>(ControladorMenu::de(*principal)->servicios().ventanaAbierta("frmTA_Usuarios"));
+    ASSERT_TRUE(w) << dialogos.ultimo().toStdString();
+    ASSERT_EQ(w->paso(), 2); // the demo's users are listed
+    w->CmdCrearNuevo->click();
+    ASSERT_EQ(w->paso(), 0);
+    prueba::escribir(w->campo("Usuario"), "CAJERO");
+    w->CmdSiguiente->click();
+    ASSERT_EQ(w->paso(), 1) << dialogos.ultimo().toStdString();
+    prueba::escribir(w->campo("PASSWORD"), "caja1");
+    prueba::escribir(w->campo("confirmacion"), "caja1");
+    w->CmdSiguiente->click();
+    ASSERT_EQ(w->paso(), 2) << dialogos.ultimo().toStdString();
+    EXPECT_EQ(tareasGuardadas(con(), "CAJERO"), todasLasTareas());
+
+    ingresar("CAJERO");
+    ASSERT_TRUE(cargada);
+    for (const auto& [codigo, habilitado] : habilitados()) EXPECT_TRUE(habilitado) << codigo.toStdString();
+}
+
+// A company of the previous version is brought up to date when the program
+// opens it: each user of this program with no grant row at all is granted
+// every task, so that nobody who could work before is locked out; users with
+// grants keep exactly theirs; the supervisor and other programs' users get none.
+TEST_P(PermisosAlIngresar, ActualizacionDaTodasLasTareasAQuienNoTeniaNinguna)
+{
+    const int anterior = EsquemaEmpresa::versionEsquemaPrograma() - 1;
+    DatosConexion d;
+    QString error;
+    {
+        Conexion vieja;
+        ASSERT_TRUE(empresaAnterior(vieja, anterior, true, &d, &error)) << error.toStdString();
+        ASSERT_EQ(EsquemaEmpresa(vieja).versionEsquema(), anterior);
+        ASSERT_TRUE(tareasGuardadas(vieja, "ADMIN").empty()); // as the demo had it
+        // Written by other programs: blanks around the name, another program's user.
+        vieja.Insertar("TA_USUARIOS", {{"NOMBRE", " Cajero "}, {"PASSWORD", CodificaClave("x")}, {"SISTEMA", "Rz731p"}});
+        vieja.Insertar("TA_USUARIOS", {{"NOMBRE", "AJENO"}, {"PASSWORD", CodificaClave("x")}, {"SISTEMA", "Rz731r"}});
+        vieja.Cerrar();
+    }
+
+    ingresar("ADMIN", &d);
+    ASSERT_TRUE(cargada) << dialogos.ultimo().toStdString();
+    EXPECT_EQ(EsquemaEmpresa(con()).versionEsquema(), EsquemaEmpresa::versionEsquemaPrograma());
+    for (const auto& [codigo, habilitado] : habilitados()) EXPECT_TRUE(habilitado) << codigo.toStdString();
+    EXPECT_EQ(tareasGuardadas(con(), "ADMIN"), todasLasTareas());
+    EXPECT_EQ(tareasGuardadas(con(), "Cajero"), todasLasTareas());
+    EXPECT_EQ(tareasGuardadas(con(), "CONTADOR").size(), 21u);
+    EXPECT_EQ(tareasGuardadas(con(), "OPERADOR"), (std::set<QString>{"0501", "0505"}));
+    EXPECT_TRUE(tareasGuardadas(con(), "AJENO").empty());
+    EXPECT_TRUE(tareasGuardadas(con(), "SUPERVISOR TEBRINO KD").empty());
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM TA_TAREAS WHERE TRIM(USUARIO) <> USUARIO").toInt(), 0); // names stored trimmed
+
+    ingresar("cajero", &d);
+    ASSERT_TRUE(cargada);
+    for (const auto& [codigo, habilitado] : habilitados()) EXPECT_TRUE(habilitado) << codigo.toStdString();
+
+    principal.reset();
+    con().Cerrar();
+    if (motor() == Motor::SQLite) QFile::remove(d.dbName + QStringLiteral(".v%1.bak").arg(anterior));
+    eliminarEmpresa(d, &error);
+}
+
+VEXA_AMBOS_MOTORES(PermisosAlIngresar);
