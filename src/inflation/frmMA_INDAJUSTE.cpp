@@ -323,8 +323,8 @@ std::optional<ajuste::AnioIndices> frmMA_INDAJUSTE::datosGrilla()
                                                  "En el campo: ") +
                                       Utilidades::NombreMes(f + 1) + QLatin1Char('/') + FgAsiento->columna(col).Campo,
                                   vbCritical, QStringLiteral("Error en conversion de datos"));
-                FgAsiento->setCurrentCell(f, col);
-                FgAsiento->setFocus(Qt::OtherFocusReason);
+                // The operator corrects it in its cell: its text selected, the keyboard there.
+                FgAsiento->corregirCelda(f, col);
                 return std::nullopt;
             }
             d[size_t(f)].importe[size_t(k - 1)] = v.isValid() ? v.toDouble() : 0.0;

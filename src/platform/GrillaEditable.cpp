@@ -64,10 +64,15 @@ GrillaEditable::GrillaEditable(QWidget* parent) : QTableWidget(parent)
     editor_->hide();
     editor_->setValidator(new ValidadorCelda(this));
     editor_->installEventFilter(this);
+    // A changed text is checked again.
+    connect(editor_, &QLineEdit::textChanged, this, [this] { aceptada_ = false; });
 
-    // Leaving the cell puts the edit into it.
+    // Leaving the cell puts the edit into it; a refused edit brings the current
+    // cell back to it (a move the window makes while the edit is open).
     connect(this, &QTableWidget::currentCellChanged, this, [this] {
-        if (abierto_) confirmarEdicion();
+        if (!abierto_ || volviendo_) return;
+        if (validarAlSalir && !revisarEdicion()) return;
+        confirmarEdicion();
     });
     // A scroll by the operator moves on as Enter does.
     for (QScrollBar* b : {verticalScrollBar(), horizontalScrollBar()})
@@ -204,7 +209,7 @@ void GrillaEditable::abrirEditor(int codigo)
 {
     const int f = currentRow(), c = currentColumn();
     if (f < 0 || c < 0 || !columna(c).Editable) return;
-    if (abierto_) confirmarEdicion();
+    if (abierto_ && !confirmarEdicion() && abierto_) return;
     QString t;
     if (codigo > 32) {
         QChar ch{char16_t(codigo)};
@@ -221,6 +226,7 @@ void GrillaEditable::abrirEditor(int codigo)
     editor_->setCursorPosition(codigo > 32 ? 1 : int(editor_->text().size()));
     colocarEditor();
     abierto_ = true;
+    aceptada_ = false;
     editor_->show();
     editor_->raise();
     if (editor_->isEnabled()) editor_->setFocus(Qt::OtherFocusReason);
@@ -234,8 +240,53 @@ void GrillaEditable::cerrarEditor(bool vaciar)
     if (vaciar) editor_->clear();
 }
 
+bool GrillaEditable::revisarEdicion()
+{
+    if (!abierto_ || aceptada_ || !ValidarEdicion) return true;
+    // While the check (and its message) is under way nothing leaves the edit.
+    if (revisando_) return false;
+    bool aceptada = false;
+    conBandera(revisando_, [&] { aceptada = ValidarEdicion(filaEd_, colEd_, editor_->text()); });
+    if (!abierto_) return true; // the window closed the edit itself
+    if (aceptada) {
+        aceptada_ = true;
+        return true;
+    }
+    corregirCelda(filaEd_, colEd_);
+    return false;
+}
+
+void GrillaEditable::corregirCelda(int fila, int col)
+{
+    if (fila < 0 || col < 0 || fila >= rowCount() || col >= columnCount()) return;
+    const bool misma = abierto_ && fila == filaEd_ && col == colEd_;
+    if (abierto_ && !misma && !confirmarEdicion() && abierto_) return; // another edit, itself refused
+    if (currentRow() != fila || currentColumn() != col)
+        conBandera(volviendo_, [&] { setCurrentCell(fila, col); });
+    if (!misma) {
+        abrirEditor(32);
+        if (!abierto_) return;
+    }
+    scrollTo(model()->index(fila, col));
+    colocarEditor();
+    editor_->show();
+    editor_->raise();
+    editor_->selectAll();
+    if (editor_->isEnabled()) editor_->setFocus(Qt::OtherFocusReason);
+}
+
+bool GrillaEditable::puedeDejarCeldaPor(const QPoint& p)
+{
+    if (!abierto_ || !validarAlSalir) return true;
+    const QModelIndex i = indexAt(p);
+    if (i.isValid() && i.row() == filaEd_ && i.column() == colEd_) return true;
+    return revisarEdicion();
+}
+
 bool GrillaEditable::confirmarEdicion()
 {
+    if (!abierto_) return false;
+    if (validarAlSalir && !revisarEdicion()) return false;
     if (!abierto_) return false;
     abierto_ = false;
     const int f = filaEd_, c = colEd_;
@@ -253,10 +304,12 @@ void GrillaEditable::cancelarEdicion()
     cerrarEditor(false);
 }
 
-void GrillaEditable::enfocar()
+bool GrillaEditable::enfocar()
 {
     confirmarEdicion();
+    if (abierto_) return false; // refused: kept for correction
     setFocus(Qt::OtherFocusReason);
+    return true;
 }
 
 int GrillaEditable::bajar(int fila)
@@ -271,13 +324,13 @@ int GrillaEditable::bajar(int fila)
 
 void GrillaEditable::moverArriba()
 {
-    enfocar();
+    if (!enfocar()) return;
     if (currentRow() > 0) setCurrentCell(currentRow() - 1, currentColumn());
 }
 
 void GrillaEditable::moverAbajo()
 {
-    enfocar();
+    if (!enfocar()) return;
     const int f = currentRow();
     if (f < 0) return;
     if (f < rowCount() - 1)
@@ -288,7 +341,7 @@ void GrillaEditable::moverAbajo()
 
 void GrillaEditable::moverDerecha()
 {
-    enfocar();
+    if (!enfocar()) return;
     const int n = columnCount();
     int f = currentRow(), c = qMax(0, currentColumn());
     if (n == 0 || f < 0) return;
@@ -375,9 +428,36 @@ void GrillaEditable::keyPressEvent(QKeyEvent* e)
     QTableWidget::keyPressEvent(e);
 }
 
+void GrillaEditable::mousePressEvent(QMouseEvent* e)
+{
+    // A click on another cell does not take the operator away from a refused edit.
+    if (!puedeDejarCeldaPor(e->position().toPoint())) {
+        soltarIgnorado_ = true; // nor does the release of that click
+        e->accept();
+        return;
+    }
+    soltarIgnorado_ = false;
+    QTableWidget::mousePressEvent(e);
+}
+
+void GrillaEditable::mouseReleaseEvent(QMouseEvent* e)
+{
+    if (soltarIgnorado_) {
+        soltarIgnorado_ = false;
+        e->accept();
+        return;
+    }
+    QTableWidget::mouseReleaseEvent(e);
+}
+
 void GrillaEditable::mouseDoubleClickEvent(QMouseEvent* e)
 {
     const QModelIndex i = indexAt(e->position().toPoint());
+    if (!puedeDejarCeldaPor(e->position().toPoint())) {
+        soltarIgnorado_ = true;
+        e->accept();
+        return;
+    }
     QTableWidget::mouseDoubleClickEvent(e);
     if (e->button() != Qt::LeftButton || !i.isValid()) return;
     if (i != currentIndex()) setCurrentIndex(i);
@@ -409,7 +489,9 @@ bool GrillaEditable::eventFilter(QObject* o, QEvent* e)
             }
             // The keys the window does not take act inside the editor only.
             if (!(teclasMovimiento & marca)) return true;
-            if (marca == TeclaEnter && ValidarEnter && !ValidarEnter(filaEd_, colEd_, editor_->text())) return true;
+            // Escape drops the edit; the others take it away only once it is accepted.
+            const bool revisar = marca == TeclaEnter || (validarAlSalir && marca != TeclaEscape);
+            if (revisar && !revisarEdicion()) return true;
             mover(tecla);
             return true;
         }

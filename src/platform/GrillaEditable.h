@@ -15,8 +15,13 @@
 //     toolbar command). Each commit is reported (celdaConfirmada).
 //   - Of Enter, Escape, Up and Down the window picks which the editor hands to
 //     its movement routine (Movimiento; by default MSFlex_EditKeyCode); the
-//     others act inside the editor. Enter is handed on only when the window's
-//     check (ValidarEnter) passes.
+//     others act inside the editor. Escape drops the edit: the cell keeps its
+//     value.
+//   - The window's check (ValidarEdicion) runs before Enter is handed on and,
+//     when the window asks (validarAlSalir), before the edit leaves its editor
+//     in any other way. A refused edit stays open over its own cell, which
+//     stays the current one, with its text selected and the keyboard in it:
+//     nothing moves on until a text is accepted or the edit is dropped.
 //   - The editor reports when it loses the focus (editorPerdioFoco).
 //   - Each cell keeps its value apart from its shown text: a figure is read
 //     back from valor(), never from its display form.
@@ -86,10 +91,15 @@ public:
     // the cell's text. Nothing happens in a column that is not editable.
     void abrirEditor(int codigo);
     // Puts an open edit's text into its cell (value and shown text), closes the
-    // editor and reports the commit. False when no edit was open.
+    // editor and reports the commit. False when no edit was open, or when the
+    // window's check refused it (validarAlSalir): the edit then stays open.
     bool confirmarEdicion();
     // Closes the editor without touching its cell.
     void cancelarEdicion();
+    // Puts the operator back on a cell to correct it: the cell becomes the
+    // current one and the editor opens over it holding its text (an open edit of
+    // that cell keeps what was typed), all of it selected, with the keyboard.
+    void corregirCelda(int fila, int col);
     // Dresses the editor for a column: data field, tag, maximum length, enabled.
     void Brw_Propiedades(int col);
 
@@ -108,8 +118,14 @@ public:
     std::function<bool(int col, QChar& caracter, const QString& texto)> FiltroTecla;
     // The upper-case rule applied after the filter.
     std::function<QChar(QChar)> ReglaMayusculas;
-    // The window's check of an edit on Enter; false keeps the editor open.
-    std::function<bool(int fila, int col, const QString& texto)> ValidarEnter;
+    // The window's check of an edit before Enter moves on; false refuses it
+    // (the window has told the operator why) and keeps it for correction.
+    std::function<bool(int fila, int col, const QString& texto)> ValidarEdicion;
+    // The check also runs before the edit leaves its editor any other way: a
+    // moving key, another cell chosen (a click, a double click, a command), a
+    // scroll, the grid taking the focus, confirmarEdicion. When false, those
+    // put the text into its cell unchecked (the window checks it there).
+    bool validarAlSalir = false;
     // The window's movement routine for the keys the editor hands on (Qt key codes).
     std::function<void(int tecla)> Movimiento;
 
@@ -118,8 +134,9 @@ public:
     // column 1 of the next row; Up and Down move one row. The current cell is
     // then kept in view.
     void MSFlex_EditKeyCode(int tecla);
-    // Commits an open edit and gives the grid the focus.
-    void enfocar();
+    // Commits an open edit and gives the grid the focus; false, with the edit
+    // kept open, when the window's check refused it.
+    bool enfocar();
     void moverArriba();
     void moverAbajo();
     void moverDerecha();
@@ -136,12 +153,19 @@ signals:
 
 protected:
     void keyPressEvent(QKeyEvent* e) override;
+    void mousePressEvent(QMouseEvent* e) override;
+    void mouseReleaseEvent(QMouseEvent* e) override;
     void mouseDoubleClickEvent(QMouseEvent* e) override;
     void focusInEvent(QFocusEvent* e) override;
     bool eventFilter(QObject* o, QEvent* e) override;
 
 private:
     bool filtrar(int col, QChar& c, const QString& texto) const;
+    // The window's check of the open edit (once per text); refused, the edit is
+    // kept for correction. True when there is nothing to check.
+    bool revisarEdicion();
+    // An edit about to leave by a click at 'p': false when it must stay.
+    bool puedeDejarCeldaPor(const QPoint& p);
     void colocarEditor();
     void cerrarEditor(bool vaciar);
     void mover(int tecla);
@@ -154,6 +178,10 @@ private:
     bool abierto_ = false;
     int filaEd_ = -1, colEd_ = -1;
     bool moviendo_ = false;
+    bool aceptada_ = false;   // the open edit's text passed the window's check
+    bool revisando_ = false;  // the check (and its message) is under way
+    bool volviendo_ = false;  // the current cell is being put back on the edit
+    bool soltarIgnorado_ = false; // the click was refused: its release too
 };
 
 } // namespace vexa

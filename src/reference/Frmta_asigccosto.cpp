@@ -86,7 +86,8 @@ void Frmta_asigccosto::armarGrilla()
     FGCCosto->ReglaMayusculas = [this](QChar c) {
         return QChar(char16_t(MayusculaKeyAscii(qint16(c.unicode()), ctx_.soloMayusculas)));
     };
-    FGCCosto->ValidarEnter = [this](int fila, int col, const QString& t) {
+    // Enter checks the edit with its message; refused, the edit stays for correction.
+    FGCCosto->ValidarEdicion = [this](int fila, int col, const QString& t) {
         CampoValidaCCosto(fila + 1, col, t, true);
         return !HayError;
     };
@@ -362,7 +363,8 @@ void Frmta_asigccosto::BuscarCuenta()
             if (!FGCCosto->editando()) return;
             BrwTxt->setText(texto::recortar(codigo));
             CampoValidaCCosto(FGCCosto->filaEditor() + 1, FGCCosto->columnaEditor(), BrwTxt->text(), true);
-            if (!HayError) FGCCosto->MSFlex_EditKeyCode(Qt::Key_Return);
+            if (HayError) FGCCosto->corregirCelda(FGCCosto->filaEditor(), FGCCosto->columnaEditor());
+            else FGCCosto->MSFlex_EditKeyCode(Qt::Key_Return);
             return;
         }
         if (IndiceCuenta >= 0 && !ArregloCajas::tag((*txtCuenta)[0]).trimmed().isEmpty()) {
@@ -391,8 +393,7 @@ void Frmta_asigccosto::grabar()
     try {
         if (const auto f = ccosto::RevisarFilas(ctx_.con(), Filas)) {
             aviso(f->mensaje);
-            FGCCosto->setCurrentCell(filaGrilla(f->fila), f->columna);
-            FGCCosto->abrirEditor(32);
+            FGCCosto->corregirCelda(filaGrilla(f->fila), f->columna);
             Grabando = false;
             return;
         }

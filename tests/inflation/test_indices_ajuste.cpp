@@ -493,6 +493,44 @@ TEST_P(IndicesAjuste, ValorQueNoEsNumeroNoSeGraba)
     EXPECT_EQ(qMakePair(w.FgAsiento->currentRow(), w.FgAsiento->currentColumn()), qMakePair(1, 1));
 }
 
+// The save refuses a value that is no number: the operator is put back on its
+// cell with its text selected, and what is typed next replaces it there; the
+// next save finds the next such cell the same way, then stores the year.
+TEST_P(IndicesAjuste, UnValorRechazadoSeCorrigeEnSuCelda)
+{
+    frmMA_INDAJUSTE w(*ctx);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    anio(w, "2024");
+    valor(w, 4, 3, QString(400, u'9'));
+    valor(w, 2, 1, ".");
+    GrillaEditable* g = w.FgAsiento;
+    struct Caso { int fila, col; QString rechazado, correccion; };
+    const Caso casos[] = {{1, 1, ".", "128,3"}, {3, 5, QString(400, u'9'), "150"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.correccion.toStdString());
+        dlg.mostrados.clear();
+        tecla(w.BrwTxt->isVisible() ? static_cast<QWidget*>(w.BrwTxt) : g, Qt::Key_F3); // GRABAR
+        ASSERT_EQ(dlg.mostrados.size(), 1);
+        EXPECT_EQ(dlg.mostrados[0].titulo, "Error en conversion de datos");
+        EXPECT_TRUE(g->editando());
+        EXPECT_EQ(qMakePair(g->currentRow(), g->currentColumn()), qMakePair(c.fila, c.col));
+        EXPECT_EQ(qMakePair(g->filaEditor(), g->columnaEditor()), qMakePair(c.fila, c.col));
+        EXPECT_EQ(QApplication::focusWidget(), w.BrwTxt);
+        EXPECT_EQ(w.BrwTxt->selectedText(), c.rechazado);
+        escribir(QApplication::focusWidget(), c.correccion);
+        tecla(QApplication::focusWidget(), Qt::Key_Return);
+        EXPECT_EQ(g->texto(c.fila, c.col), c.correccion);
+        EXPECT_EQ(filas(2024), 0);
+    }
+    dlg.mostrados.clear();
+    tecla(g, Qt::Key_F3);
+    EXPECT_TRUE(dlg.mostrados.isEmpty());
+    EXPECT_EQ(guardado(2024).at(2).first, 128.3);
+    EXPECT_EQ(guardado(2024, 3).at(4).first, 150.0);
+    EXPECT_EQ(filas(2024), 12);
+}
+
 TEST_P(IndicesAjuste, ReporteCerrarYMenu)
 {
     LanzadorGuion lanzador;

@@ -242,7 +242,7 @@ TEST(GrillaEditable, MovimientoYTeclasDeLaVentana)
 
     // The window's check on Enter keeps a refused edit open.
     bool acepta = false;
-    r.g->ValidarEnter = [&](int f, int c, const QString& s) {
+    r.g->ValidarEdicion = [&](int f, int c, const QString& s) {
         EXPECT_EQ(qMakePair(f, c), qMakePair(4, 3));
         EXPECT_EQ(s, "8");
         return acepta;
@@ -255,6 +255,129 @@ TEST(GrillaEditable, MovimientoYTeclasDeLaVentana)
     EXPECT_FALSE(r.g->editando());
     EXPECT_EQ(r.g->texto(4, 3), "8");
     EXPECT_EQ(qMakePair(r.g->currentRow(), r.g->currentColumn()), qMakePair(4, 5));
+}
+
+// A refused edit stays over its own cell, the current one, with its text
+// selected and the keyboard in it, whichever way the operator tries to leave
+// it; what is typed next replaces it there. With validarAlSalir every way out
+// is checked; without it only Enter is, and the others put the text into the
+// cell unchecked.
+TEST(GrillaEditable, UnaEdicionRechazadaSeQuedaEnSuCelda)
+{
+    const auto clic = [](Grilla& t, QEvent::Type tipo, int fila, int col) {
+        const QPoint p = t.g->visualRect(t.g->model()->index(fila, col)).center();
+        QMouseEvent e(tipo, p, t.g->viewport()->mapToGlobal(p), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier);
+        QApplication::sendEvent(t.g->viewport(), &e);
+    };
+    struct Caso {
+        const char* que;
+        std::function<void(Grilla&)> salir;
+        bool siempre; // refused also without validarAlSalir
+    };
+    const Caso casos[] = {
+        {"Enter", [](Grilla& t) { tecla(t.ed(), Qt::Key_Return); }, true},
+        {"Enter del teclado numérico", [](Grilla& t) { tecla(t.ed(), Qt::Key_Enter, {}, Qt::KeypadModifier); }, true},
+        {"Abajo", [](Grilla& t) { tecla(t.ed(), Qt::Key_Down); }, false},
+        {"Arriba", [](Grilla& t) { tecla(t.ed(), Qt::Key_Up); }, false},
+        {"clic en otra celda", [&](Grilla& t) { clic(t, QEvent::MouseButtonPress, 6, 3); }, false},
+        {"doble clic en otra celda", [&](Grilla& t) { clic(t, QEvent::MouseButtonDblClick, 6, 3); }, false},
+        {"la ventana cambia de celda", [](Grilla& t) { t.g->setCurrentCell(7, 5); }, false},
+        {"la ventana confirma", [](Grilla& t) { EXPECT_EQ(t.g->confirmarEdicion(), !t.g->validarAlSalir); }, false},
+        {"la ventana enfoca la grilla", [](Grilla& t) { EXPECT_EQ(t.g->enfocar(), !t.g->validarAlSalir); }, false},
+        {"la grilla toma el foco", [](Grilla& t) {
+             QFocusEvent e(QEvent::FocusIn, Qt::MouseFocusReason);
+             QApplication::sendEvent(t.g, &e);
+         }, false},
+        {"desplazamiento", [](Grilla& t) { t.g->verticalScrollBar()->triggerAction(QAbstractSlider::SliderSingleStepAdd); }, false},
+    };
+    for (bool alSalir : {true, false})
+        for (const Caso& c : casos) {
+            SCOPED_TRACE(std::string(c.que) + (alSalir ? " (al salir)" : " (solo Enter)"));
+            Grilla t;
+            t.ventana.resize(700, 160); // rows below the fold: the grid scrolls
+            t.ventana.activateWindow();
+            QApplication::setActiveWindow(&t.ventana);
+            t.g->teclasMovimiento = GrillaEditable::TeclaEnter | GrillaEditable::TeclaEscape | GrillaEditable::TeclaArriba |
+                                    GrillaEditable::TeclaAbajo;
+            t.g->validarAlSalir = alSalir;
+            QStringList revisados;
+            t.g->ValidarEdicion = [&](int f, int col, const QString& s) {
+                revisados << QStringLiteral("%1,%2=%3").arg(f).arg(col).arg(s);
+                return !s.startsWith(u'9');
+            };
+            t.g->setCelda(3, 1, 100.0, QStringLiteral("100"));
+            t.g->setCurrentCell(3, 1);
+            escribir(t.g, "9"); // the first key opens the editor, the next goes to it
+            escribir(t.ed(), "9");
+            ASSERT_TRUE(t.g->editando());
+            c.salir(t);
+            if (!alSalir && !c.siempre) {
+                // Left unchecked: the text is in its cell.
+                EXPECT_TRUE(revisados.isEmpty());
+                EXPECT_FALSE(t.g->editando() && t.g->filaEditor() == 3 && t.g->columnaEditor() == 1);
+                EXPECT_EQ(t.g->texto(3, 1), "99");
+                continue;
+            }
+            EXPECT_EQ(revisados, QStringList{"3,1=99"}); // asked once: one message
+            EXPECT_TRUE(t.g->editando());
+            EXPECT_TRUE(t.ed()->isVisible());
+            EXPECT_EQ(qMakePair(t.g->filaEditor(), t.g->columnaEditor()), qMakePair(3, 1));
+            EXPECT_EQ(qMakePair(t.g->currentRow(), t.g->currentColumn()), qMakePair(3, 1));
+            EXPECT_EQ(t.ed()->geometry(), t.g->visualRect(t.g->model()->index(3, 1)));
+            EXPECT_EQ(t.ed()->selectedText(), "99");
+            EXPECT_TRUE(t.ed()->hasFocus());
+            EXPECT_EQ(t.g->texto(3, 1), "100");
+            EXPECT_TRUE(t.confirmadas.isEmpty());
+            // The corrected value replaces the refused one and goes into the same cell.
+            escribir(t.ed(), "85");
+            EXPECT_EQ(t.ed()->text(), "85");
+            tecla(t.ed(), Qt::Key_Return);
+            EXPECT_FALSE(t.g->editando());
+            EXPECT_EQ(t.g->texto(3, 1), "85");
+            EXPECT_EQ(t.confirmadas, (QList<QPair<int, int>>{{3, 1}}));
+            EXPECT_EQ(qMakePair(t.g->currentRow(), t.g->currentColumn()), qMakePair(3, 3));
+        }
+
+    // Escape drops a refused edit: the cell keeps its value, nothing is committed.
+    Grilla t;
+    t.g->teclasMovimiento = GrillaEditable::TeclaEnter | GrillaEditable::TeclaEscape;
+    t.g->validarAlSalir = true;
+    t.g->ValidarEdicion = [](int, int, const QString& s) { return !s.startsWith(u'9'); };
+    t.g->setCelda(3, 1, 100.0, QStringLiteral("100"));
+    t.g->setCurrentCell(3, 1);
+    escribir(t.g, "9");
+    tecla(t.ed(), Qt::Key_Return);
+    ASSERT_TRUE(t.g->editando());
+    tecla(t.ed(), Qt::Key_Escape);
+    EXPECT_FALSE(t.g->editando());
+    EXPECT_EQ(t.g->texto(3, 1), "100");
+    EXPECT_EQ(t.g->valor(3, 1), QVariant(100.0));
+    EXPECT_TRUE(t.confirmadas.isEmpty());
+    EXPECT_EQ(qMakePair(t.g->currentRow(), t.g->currentColumn()), qMakePair(3, 1));
+}
+
+// A window puts the operator back on a cell to correct it (a check at saving
+// found it wrong): the editor opens there holding its text, all selected.
+TEST(GrillaEditable, CorregirUnaCelda)
+{
+    Grilla t;
+    t.ventana.activateWindow();
+    QApplication::setActiveWindow(&t.ventana);
+    t.g->setCelda(5, 3, QVariant(), QStringLiteral("."));
+    t.g->setCurrentCell(0, 1);
+    t.g->corregirCelda(5, 3);
+    ASSERT_TRUE(t.g->editando());
+    EXPECT_EQ(qMakePair(t.g->currentRow(), t.g->currentColumn()), qMakePair(5, 3));
+    EXPECT_EQ(t.ed()->text(), ".");
+    EXPECT_EQ(t.ed()->selectedText(), ".");
+    EXPECT_TRUE(t.ed()->hasFocus());
+    escribir(t.ed(), "12");
+    tecla(t.ed(), Qt::Key_Return);
+    EXPECT_EQ(t.g->texto(5, 3), "12");
+    // A cell that takes no edit only becomes the current one.
+    t.g->corregirCelda(2, 4);
+    EXPECT_FALSE(t.g->editando());
+    EXPECT_EQ(qMakePair(t.g->currentRow(), t.g->currentColumn()), qMakePair(2, 4));
 }
 
 TEST(GrillaEditable, ElEditorInformaQuePierdeElFoco)

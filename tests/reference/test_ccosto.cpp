@@ -277,6 +277,7 @@ TEST_P(VentanaCCosto, Grabar)
     boton("GRABAR");
     EXPECT_EQ(dlg.ultimo(), ccosto::MensajeCodigoInexistente());
     EXPECT_EQ(ventana->FGCCosto->filaEditor(), 2);
+    EXPECT_EQ(ventana->BrwTxt->selectedText(), "9"); // back on it for correction
     EXPECT_EQ(guardadas(kFletes), QStringList({"0001=5", "0002=50"}));
     dejar(3, 1, "3");
     dejar(3, 3, "150");
@@ -383,6 +384,71 @@ TEST_P(VentanaCCosto, BorrarSeNiegaConMovimientosAunconBlancosEnLaCuenta)
     con().EjecutarSQL("DELETE FROM MV_ASIENTOSCCOSTO WHERE CUENTA <> ?", {kCompras});
     EXPECT_EQ(borrar(), QString());
     EXPECT_TRUE(guardadas(kFletes).isEmpty());
+}
+
+// Opened by its menu command and driven by keys, the program's own boxes
+// answered with Enter: a centre or a share refused on Enter keeps the operator
+// on its cell with the text selected, and the value typed next goes there.
+TEST_P(VentanaCCosto, UnValorRechazadoSeCorrigeEnSuCelda)
+{
+    registrarVentanasCCosto();
+    prueba::VentanaPrincipalDePrueba principal;
+    ASSERT_TRUE(principal.cargada);
+    auto* w = principal.abrir<Frmta_asigccosto>("MnuArchivosCentrosCostos", "Frmta_asigccosto");
+    ASSERT_TRUE(w);
+    GrillaEditable* g = w->FGCCosto;
+    const auto foco = [] { return QApplication::focusWidget(); };
+    const auto pulsar = [&](int k) {
+        ASSERT_TRUE(foco());
+        prueba::tecla(foco(), k, k == Qt::Key_Return ? QStringLiteral("\r") : k == Qt::Key_Escape ? QStringLiteral("\x1b") : QString());
+    };
+    const auto teclear = [&](const QString& t) {
+        for (QChar c : t) {
+            ASSERT_TRUE(foco());
+            prueba::escribir(foco(), QString(c));
+        }
+    };
+    const auto donde = [g] { return QStringLiteral("%1,%2").arg(g->currentRow() + 1).arg(g->currentColumn()); };
+    prueba::CajasRespondidasConEnter cajas;
+    (*w->txtCuenta)[0]->setFocus();
+    teclear(kFletes);
+    pulsar(Qt::Key_Return);
+    ASSERT_TRUE(w->EnEdicion);
+    ASSERT_TRUE(g->editando()); // on the first row's centre
+    pulsar(Qt::Key_Escape);
+    for (int i = 0; i < 3; ++i) pulsar(Qt::Key_Down);
+    ASSERT_EQ(donde(), "4,1");
+
+    struct Paso { const char* texto; const char* mensaje; const char* despues; };
+    const Paso pasos[] = {
+        {"9", "Codigo_Inexistente", "4,1"},
+        {"1", nullptr, "4,3"},
+        {"5", "La suma de los porcentajes debe estar entre 0 y 100", "4,3"},
+        {"0", nullptr, "5,1"},
+    };
+    for (const Paso& p : pasos) {
+        SCOPED_TRACE(p.texto);
+        teclear(QString::fromLatin1(p.texto));
+        ASSERT_TRUE(g->editando());
+        const auto antes = cajas.textos.size();
+        pulsar(Qt::Key_Return);
+        EXPECT_EQ(donde(), QString::fromLatin1(p.despues));
+        if (!p.mensaje) {
+            EXPECT_EQ(cajas.textos.size(), antes);
+            continue;
+        }
+        ASSERT_EQ(cajas.textos.size(), antes + 1);
+        EXPECT_EQ(cajas.textos.last(), QString::fromUtf8(p.mensaje));
+        EXPECT_TRUE(g->editando());
+        EXPECT_EQ(foco(), g->editor());
+        EXPECT_EQ(g->editor()->selectedText(), QString::fromLatin1(p.texto));
+    }
+    EXPECT_TRUE(cajas.conTeclado);
+    EXPECT_EQ(g->texto(3, 1), "0001");
+    EXPECT_EQ(g->texto(3, 2), "Administración");
+    EXPECT_EQ(g->texto(3, 3), "0");
+    w->UtilTeb1->boton("GRABAR")->trigger();
+    EXPECT_EQ(guardadas(kFletes), QStringList({"0001=0", "0002=50", "0003=30", "0004=20"}));
 }
 
 TEST_P(VentanaCCosto, TeclasYConsultas)

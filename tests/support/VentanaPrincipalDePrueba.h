@@ -6,6 +6,7 @@
 //   VentanaPrincipalDePrueba principal;
 //   auto* w = principal.abrir<frmTablas>("MnuArchivosTablas", "frmTablas");
 //   escribir(w->TxtFields[0], "12"); tecla(w->TxtFields[0], Qt::Key_Return);
+#include "Dialogos.h"
 #include "Entorno.h"
 #include "MenuPrincipal.h"
 #include "frmMDI.h"
@@ -14,6 +15,9 @@
 #include <QKeyEvent>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QMessageBox>
+#include <QPointer>
+#include <QTimer>
 
 namespace vexa::prueba {
 
@@ -84,8 +88,65 @@ inline void escribir(QWidget* w, const QString& texto)
         else if (c.toUpper() >= u'A' && c.toUpper() <= u'Z') k = Qt::Key_A + (c.toUpper().unicode() - u'A');
         else if (c == u' ') k = Qt::Key_Space;
         else if (c == u'-') k = Qt::Key_Minus;
+        else if (c == u',') k = Qt::Key_Comma;
+        else if (c == u'.') k = Qt::Key_Period;
         tecla(w, k, QString(c));
     }
 }
+
+// The program's real message boxes while the object lives, answered as the
+// operator does: each box, once it is the active window, gets Enter on
+// whatever has its keyboard (its default button); then, as a window manager
+// does (the offscreen platform has none), the window that was active before
+// the box is active again. 'textos' keeps what each box said, and
+// 'conTeclado' whether the box had the keyboard.
+class CajasRespondidasConEnter : public QObject {
+public:
+    CajasRespondidasConEnter() : antes_(plataforma::dialogosInstalados())
+    {
+        plataforma::instalarDialogos(nullptr);
+        qApp->installEventFilter(this);
+    }
+    ~CajasRespondidasConEnter() override
+    {
+        qApp->removeEventFilter(this);
+        plataforma::instalarDialogos(antes_);
+    }
+    CajasRespondidasConEnter(const CajasRespondidasConEnter&) = delete;
+    CajasRespondidasConEnter& operator=(const CajasRespondidasConEnter&) = delete;
+
+    QStringList textos;
+    bool conTeclado = true;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* caja = qobject_cast<QMessageBox*>(o);
+        if (!caja) return false;
+        QPointer<QMessageBox> c(caja);
+        if (e->type() == QEvent::Show) {
+            previa_ = QApplication::activeWindow();
+            // Only against a hang: a box never activated is closed unanswered
+            // (and its text is missing from 'textos').
+            QTimer::singleShot(30000, caja, [c] {
+                if (c && c->isVisible()) c->done(QMessageBox::Ok);
+            });
+        } else if (e->type() == QEvent::WindowActivate) {
+            QTimer::singleShot(0, caja, [this, c] {
+                if (!c || !c->isVisible()) return;
+                textos << c->text();
+                QWidget* foco = QApplication::focusWidget();
+                if (!foco || !c->isAncestorOf(foco)) conTeclado = false;
+                if (foco) tecla(foco, Qt::Key_Return, QStringLiteral("\r"));
+                if (previa_ && previa_ != c && !QApplication::activeWindow()) QApplication::setActiveWindow(previa_);
+            });
+        }
+        return false;
+    }
+
+private:
+    plataforma::Dialogos* antes_;
+    QPointer<QWidget> previa_;
+};
 
 } // namespace vexa::prueba
