@@ -66,14 +66,11 @@ std::vector<FilaCotizacion> LeerCotizaciones(Conexion& con, const QDate& desde, 
     return r;
 }
 
-int GrabarTasas(Conexion& con, qint64 id, const Tasas& tasas)
+int GrabarTasa(Conexion& con, qint64 id, int moneda, const Moneda& tasa)
 {
-    Params p;
-    for (const auto& t : tasas) p << (t ? QVariant::fromValue(*t) : QVariant());
-    p << id;
-    return con.EjecutarSQL(QStringLiteral("UPDATE TA_COTIZACION SET Moneda1 = ?, Moneda2 = ?, Moneda3 = ?, Moneda4 = ?, "
-                                          "Moneda5 = ? WHERE ID = ?"),
-                           p);
+    if (moneda < 1 || moneda > kMonedas) return 0;
+    return con.EjecutarSQL(QStringLiteral("UPDATE TA_COTIZACION SET %1 = ? WHERE ID = ?").arg(columna(moneda)),
+                           {QVariant::fromValue(tasa), id});
 }
 
 std::optional<Moneda> TasaDelDia(Conexion& con, const QDate& dia, int moneda)

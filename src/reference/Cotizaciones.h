@@ -55,9 +55,10 @@ QDate PrimerDiaMostrado(ContextoEmpresa& ctx);
 // with both ends included, newest first.
 std::vector<FilaCotizacion> LeerCotizaciones(Conexion& con, const QDate& desde, const QDate& hoy);
 
-// Writes the five rates of the row 'id' (an empty rate stays NULL); its day
-// is not touched. Returns the rows changed (0 when the row is gone).
-int GrabarTasas(Conexion& con, qint64 id, const Tasas& tasas);
+// Writes the rate of currency 'moneda' (1 to 5) of the row 'id'; its day and
+// the other currencies are not touched. Returns the rows changed (0 when the
+// row is gone).
+int GrabarTasa(Conexion& con, qint64 id, int moneda, const Moneda& tasa);
 
 // The rate of currency 'moneda' (1 to 5) on the calendar day 'dia'; empty when
 // the day has no row or the rate is empty.

@@ -57,6 +57,11 @@ FrmTaCotizacion::FrmTaCotizacion(ContextoEmpresa& ctx, QWidget* parent) : QWidge
     MSFlexGrid1->teclasMovimiento =
         GrillaEditable::TeclaEnter | GrillaEditable::TeclaEscape | GrillaEditable::TeclaArriba | GrillaEditable::TeclaAbajo;
     MSFlexGrid1->Movimiento = [this](int tecla) { EditKeyCode(tecla); };
+    // A rate is checked before the edit leaves its cell in any way: refused, the
+    // operator corrects it there (or drops it with Escape), so a value typed
+    // next never lands in another currency.
+    MSFlexGrid1->validarAlSalir = true;
+    MSFlexGrid1->ValidarEdicion = [this](int fila, int, const QString& texto) { return TasaAceptada(fila, texto); };
     // A typed ',' or '.' becomes the decimal mark, once.
     MSFlexGrid1->FiltroTecla = [](int col, QChar& c, const QString& texto) {
         if (col <= 0 || (c != u',' && c != u'.')) return true;
@@ -190,7 +195,7 @@ void FrmTaCotizacion::EditKeyCode(int KeyCode)
         switch (KeyCode) {
         case Qt::Key_Return:
         case Qt::Key_Enter: {
-            g->enfocar();
+            if (!g->enfocar()) break; // refused: the edit stays on its cell
             QCoreApplication::processEvents();
             const int fila = g->currentRow(), col = g->currentColumn();
             if (col == g->columnCount() - 1) {
@@ -201,16 +206,17 @@ void FrmTaCotizacion::EditKeyCode(int KeyCode)
             break;
         }
         case Qt::Key_Escape:
-            // Escape does not undo: the text stays in the cell and its row is written.
-            g->enfocar();
+            // Escape drops the edit: the cell keeps the stored rate, nothing is written.
+            g->cancelarEdicion();
+            g->setFocus(Qt::OtherFocusReason);
             break;
         case Qt::Key_Up:
-            g->enfocar();
+            if (!g->enfocar()) break;
             QCoreApplication::processEvents();
             if (g->currentRow() > 0) g->setCurrentCell(g->currentRow() - 1, g->currentColumn());
             break;
         case Qt::Key_Down:
-            g->enfocar();
+            if (!g->enfocar()) break;
             QCoreApplication::processEvents();
             if (g->currentRow() < g->rowCount() - 1) g->setCurrentCell(g->currentRow() + 1, g->currentColumn());
             break;
@@ -233,14 +239,23 @@ bool FrmTaCotizacion::FilaCorrecta(int Fila) const
            !texto::recortar(MSFlexGrid1->texto(Fila, ColFecha)).isEmpty();
 }
 
+bool FrmTaCotizacion::TasaAceptada(int Fila, const QString& Texto)
+{
+    // The empty last row takes nothing: its edit is dropped when it is written.
+    if (Fila < 0 || Fila >= int(filas_.size()) || !FilaCorrecta(Fila)) return true;
+    if (cotizacion::LeerTasa(Texto)) return true;
+    dialogos().MsgBox(cotizacion::mensajes::noNumerica(), vbCritical, cotizacion::mensajes::titulo());
+    return false;
+}
+
 void FrmTaCotizacion::GrabarFila(int Fila, int Col)
 {
     if (grabando_) return;
     QScopedValueRollback<bool> enCurso(grabando_, true);
     GrillaEditable* g = MSFlexGrid1;
-    // The cell takes the editor's text; the editor is hidden before any box.
-    if (g->editando()) g->confirmarEdicion();
-    g->editor()->hide();
+    // The cell takes the editor's text once the rate is accepted; refused, the
+    // edit stays open on its cell and nothing is written.
+    if (g->editando() && !g->confirmarEdicion() && g->editando()) return;
     if (!esColumnaEditable(Col) || Fila < 0 || Fila >= g->rowCount()) return;
     // A row without its Id and day (the empty last row) is not written.
     if (!FilaCorrecta(Fila) || Fila >= int(filas_.size())) {
@@ -253,38 +268,40 @@ void FrmTaCotizacion::GrabarFila(int Fila, int Col)
     const auto volver = [&] { g->setCelda(Fila, Col, guardada ? QVariant::fromValue(*guardada) : QVariant(), cotizacion::TextoTasa(guardada)); };
     const std::optional<Moneda> tasa = cotizacion::LeerTasa(g->texto(Fila, Col));
     if (!tasa) {
+        // Only a cell filled past the editor gets here: it shows the stored rate again.
         volver();
-        dialogos().MsgBox(cotizacion::mensajes::noNumerica(), vbCritical, cotizacion::mensajes::titulo());
         return;
     }
     g->setCelda(Fila, Col, QVariant::fromValue(*tasa), cotizacion::TextoTasa(tasa));
     if (guardada == tasa) return; // unchanged: nothing to write
-    cotizacion::Tasas nuevas = fila.tasas;
-    nuevas[n] = tasa;
+    // Only the currency edited is written: the others stay as stored.
     const bool grabada = EjecutarPasos(QStringLiteral("TxtEdit_LostFocus"),
-                                       {[&] { cotizacion::GrabarTasas(ctx_.con(), fila.id, nuevas); }}, {}, &ctx_.con());
-    if (grabada) fila.tasas = nuevas;
+                                       {[&] { cotizacion::GrabarTasa(ctx_.con(), fila.id, int(n) + 1, *tasa); }}, {},
+                                       &ctx_.con());
+    if (grabada) fila.tasas[n] = tasa;
     else volver();
 }
 
-void FrmTaCotizacion::confirmarEdicionAbierta()
+bool FrmTaCotizacion::confirmarEdicionAbierta()
 {
     GrillaEditable* g = MSFlexGrid1;
-    if (!g->editando()) return;
+    if (!g->editando()) return true;
     const int f = g->filaEditor(), c = g->columnaEditor();
     // With the focus in the editor, giving it to the grid writes the row (focus-out);
     // otherwise the row is written here.
     const bool conFoco = g->editor()->hasFocus();
-    g->enfocar();
+    if (!g->enfocar()) return false; // refused: kept on its cell
     if (!conFoco) GrabarFila(f, c);
+    return true;
 }
 
 void FrmTaCotizacion::UtilTeb1_ButtonClick(const QString& clave)
 {
     const QString k = clave.toUpper();
     try {
-        // A command first puts an open edit into its cell and writes its row.
-        confirmarEdicionAbierta();
+        // A command first puts an open edit into its cell and writes its row; a
+        // refused rate stops it, for the operator to correct or drop (Escape).
+        if (!confirmarEdicionAbierta()) return;
         if (k == QLatin1String("GRABAR")) {
             ActualizarDatos();
             close();
@@ -302,8 +319,12 @@ void FrmTaCotizacion::UtilTeb1_ButtonClick(const QString& clave)
 
 void FrmTaCotizacion::closeEvent(QCloseEvent* e)
 {
-    // The close button too keeps an open edit; then only this window closes.
-    confirmarEdicionAbierta();
+    // The close button too keeps an open edit; then only this window closes. A
+    // refused rate keeps the window open on it.
+    if (!confirmarEdicionAbierta()) {
+        e->ignore();
+        return;
+    }
     disconnect(MSFlexGrid1, nullptr, this, nullptr);
     e->accept();
 }

@@ -123,23 +123,28 @@ TEST_P(Cotizacion, FilasDelRangoPorDiaCalendario)
     }
 }
 
-TEST_P(Cotizacion, GrabarTasasPorIdSinTocarElDia)
+TEST_P(Cotizacion, GrabarTasaPorIdSoloEsaMoneda)
 {
     const qint64 id = dia(con(), QDateTime(QDate(2027, 3, 5), QTime(14, 30)), {"1", "2", QVariant(), "4", "5"});
     const qint64 otro = dia(con(), QDateTime(QDate(2027, 5, 3), QTime(0, 0)), {"1", "1", "1", "1", "1"});
-    Tasas t;
-    t[0] = Moneda::entero(1);
-    t[1] = *Moneda::parsear("1.5");
-    t[3] = Moneda::entero(4);
-    t[4] = Moneda::entero(5);
-    EXPECT_EQ(GrabarTasas(con(), id, t), 1);
+    // Another station changed EUROS since the window read the row: writing
+    // DÓLARES leaves it as that station stored it.
+    con().EjecutarSQL("UPDATE TA_COTIZACION SET Moneda4 = ? WHERE ID = ?", {QVariant::fromValue(Moneda::entero(7)), id});
+    EXPECT_EQ(GrabarTasa(con(), id, 2, *Moneda::parsear("1.5")), 1);
+    EXPECT_EQ(GrabarTasa(con(), id, 3, *Moneda::parsear("1480.5")), 1); // an empty rate gets its first value
     auto f = con().PrimeraFila("SELECT * FROM TA_COTIZACION WHERE ID = ?", {id});
     ASSERT_TRUE(f);
     EXPECT_EQ(f->fechaHora("FECHA_HORA"), QDateTime(QDate(2027, 3, 5), QTime(14, 30)));
+    EXPECT_EQ(f->moneda("Moneda1"), Moneda::entero(1));
     EXPECT_EQ(f->moneda("Moneda2"), *Moneda::parsear("1.5"));
-    EXPECT_TRUE(f->esNulo("Moneda3")); // an empty rate stays empty
+    EXPECT_EQ(f->moneda("Moneda3"), *Moneda::parsear("1480.5"));
+    EXPECT_EQ(f->moneda("Moneda4"), Moneda::entero(7));
+    EXPECT_EQ(f->moneda("Moneda5"), Moneda::entero(5));
     EXPECT_EQ(con().PrimeraFila("SELECT Moneda2 FROM TA_COTIZACION WHERE ID = ?", {otro})->moneda("Moneda2"), Moneda::entero(1));
-    EXPECT_EQ(GrabarTasas(con(), 999999, t), 0);
+    EXPECT_EQ(GrabarTasa(con(), 999999, 2, Moneda::entero(1)), 0);
+    for (int fuera : {0, 6}) EXPECT_EQ(GrabarTasa(con(), id, fuera, Moneda::entero(9)), 0);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM TA_COTIZACION WHERE Moneda1 = ? OR Moneda5 = ?",
+                            {QVariant::fromValue(Moneda::entero(9)), QVariant::fromValue(Moneda::entero(9))}).toInt(), 0);
 }
 
 TEST_P(Cotizacion, TasaDeUnDiaYMonedasDelPrompt)

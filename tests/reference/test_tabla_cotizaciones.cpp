@@ -10,6 +10,7 @@
 #include "GrillaEditable.h"
 #include "RegistroVentanas.h"
 #include "UtilTeb.h"
+#include "VentanaPrincipalDePrueba.h"
 #include "VentanasCotizacion.h"
 
 #include <QAction>
@@ -27,20 +28,6 @@ using namespace vexa::prueba;
 using plataforma::GuionDialogos;
 
 namespace {
-
-void tecla(QWidget* w, int k, const QString& texto = QString())
-{
-    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &e);
-}
-
-void escribir(QWidget* w, const QString& s)
-{
-    for (QChar c : s) {
-        const int k = c.isDigit() ? Qt::Key_0 + c.digitValue() : c == u',' ? Qt::Key_Comma : c == u'.' ? Qt::Key_Period : Qt::Key_A;
-        tecla(w, k, QString(c));
-    }
-}
 
 // Typing into a cell: the first key opens the editor, the rest go to it.
 void escribirCelda(GrillaEditable* g, const QString& s)
@@ -220,7 +207,7 @@ TEST_P(TablaCotizaciones, AbrirElEditor)
     EXPECT_EQ(ed->text(), "7.5");
     w.EditKeyCode(Qt::Key_Escape);
     EXPECT_FALSE(g->editando());
-    EXPECT_EQ(g->texto(0, 3), "7.5"); // Escape does not undo
+    EXPECT_EQ(g->texto(0, 3), "2"); // Escape drops the edit: the stored rate stays
     // A double click or Enter opens holding the cell's text, caret at the end.
     dobleClic(g, 0, 4);
     ASSERT_TRUE(g->editando());
@@ -244,16 +231,18 @@ TEST_P(TablaCotizaciones, TeclasDelEditor)
     activar(w);
     GrillaEditable* g = w.MSFlexGrid1;
     auto donde = [g] { return QStringLiteral("%1,%2").arg(g->currentRow()).arg(g->currentColumn()); };
-    struct Caso { int fila, col; QString texto; int tecla; QString despues; };
+    // 'queda': the cell's text afterwards (rows with an Id keep an accepted
+    // rate; Escape drops the edit; the empty last row empties).
+    struct Caso { int fila, col; QString texto; int tecla; QString despues, queda; };
     const Caso casos[] = {
-        {0, 3, "11", Qt::Key_Return, "0,4"}, // Enter: one column right
-        {0, 6, "12", Qt::Key_Return, "1,1"}, // last column: next row, column 1
-        {1, 4, "13", Qt::Key_Up, "0,4"},
-        {0, 4, "14", Qt::Key_Up, "0,4"}, // first row: stays
-        {0, 5, "15", Qt::Key_Down, "1,5"},
-        {1, 5, "16", Qt::Key_Escape, "1,5"},
-        {2, 6, "17", Qt::Key_Return, "2,6"}, // last column of the last row: stays
-        {1, 6, "18", Qt::Key_Down, "2,6"},
+        {0, 3, "11", Qt::Key_Return, "0,4", "11"}, // Enter: one column right
+        {0, 6, "12", Qt::Key_Return, "1,1", "12"}, // last column: next row, column 1
+        {1, 4, "13", Qt::Key_Up, "0,4", "13"},
+        {0, 4, "14", Qt::Key_Up, "0,4", "14"}, // first row: stays
+        {0, 5, "15", Qt::Key_Down, "1,5", "15"},
+        {1, 5, "16", Qt::Key_Escape, "1,5", "4"},
+        {2, 6, "17", Qt::Key_Return, "2,6", ""}, // last column of the last row: stays
+        {1, 6, "18", Qt::Key_Down, "2,6", "18"},
     };
     for (const auto& c : casos) {
         g->setCurrentCell(c.fila, c.col);
@@ -262,10 +251,9 @@ TEST_P(TablaCotizaciones, TeclasDelEditor)
         tecla(g->editor(), c.tecla);
         EXPECT_FALSE(g->editando()) << c.texto.toStdString();
         EXPECT_EQ(donde(), c.despues) << c.texto.toStdString();
-        // Rows with an Id keep the text; the empty last row empties.
-        EXPECT_EQ(g->texto(c.fila, c.col), c.fila < 2 ? c.texto : QString()) << c.texto.toStdString();
+        EXPECT_EQ(g->texto(c.fila, c.col), c.queda) << c.texto.toStdString();
     }
-    EXPECT_EQ(tabla(con()), QStringList({"08/03 00:00=1.00/2.00/13.00/16.00/18.00", "09/03 00:00=1.00/11.00/14.00/15.00/12.00"}));
+    EXPECT_EQ(tabla(con()), QStringList({"08/03 00:00=1.00/2.00/13.00/4.00/18.00", "09/03 00:00=1.00/11.00/14.00/15.00/12.00"}));
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM TA_COTIZACION").toInt(), 2); // the empty row wrote nothing
     EXPECT_TRUE(dlg.mostrados.isEmpty());
 }
@@ -286,8 +274,8 @@ TEST_P(TablaCotizaciones, GrabarUnaFila)
     EXPECT_EQ(g->texto(0, 3), "1.5");
     EXPECT_EQ(tabla(con()), QStringList({"05/03 14:30=1.00/1.50/-/4.00/5.00"}));
     EXPECT_TRUE(dlg.mostrados.isEmpty());
-    // Not a number, or emptied: refused once, after the editor hides; the cell
-    // shows the stored rate again.
+    // Not a number, or emptied: refused once; the edit stays open on its own
+    // cell, its text selected, until Escape drops it (the stored rate stays).
     for (const QString& t : {QStringLiteral("x"), QString()}) {
         dlg.mostrados.clear();
         g->setCurrentCell(0, 5);
@@ -296,6 +284,10 @@ TEST_P(TablaCotizaciones, GrabarUnaFila)
         g->editor()->setText(t);
         tecla(g->editor(), Qt::Key_Return);
         EXPECT_EQ(mostrados(dlg), QStringList({"El campo cotización debe ser numérico|16|Aviso al operador"}));
+        EXPECT_TRUE(g->editor()->isVisible());
+        EXPECT_EQ(g->editor()->selectedText(), t);
+        EXPECT_EQ(QStringLiteral("%1,%2").arg(g->currentRow()).arg(g->currentColumn()), "0,5");
+        tecla(g->editor(), Qt::Key_Escape);
         EXPECT_FALSE(g->editor()->isVisible());
         EXPECT_EQ(g->texto(0, 5), "4");
         EXPECT_EQ(tabla(con()), QStringList({"05/03 14:30=1.00/1.50/-/4.00/5.00"}));
@@ -367,4 +359,117 @@ TEST_P(TablaCotizaciones, BarraYCierre)
     EXPECT_TRUE(dlg.mostrados.isEmpty());
 }
 
+// The rate table as the operator meets it: opened by its menu command on the
+// demo company (rates of 1 to 5 January 2026, today the 5th), keys typed where
+// the keyboard is, the program's own boxes answered with Enter.
+class CotizacionesDesdeElMenu : public BaseDePrueba {
+protected:
+    bool conDemo() const override { return true; }
+    void SetUp() override
+    {
+        BaseDePrueba::SetUp();
+        plataforma::fijarAhora(QDateTime(QDate(2026, 1, 5), QTime(10, 0)));
+        registrarVentanasCotizacion();
+    }
+    void TearDown() override
+    {
+        plataforma::fijarAhora(QDateTime());
+        BaseDePrueba::TearDown();
+    }
+    // The stored rates of 5 January.
+    QString del5()
+    {
+        for (const QString& f : tabla(con()))
+            if (f.startsWith("05/01")) return f;
+        return QString();
+    }
+    static void clic(GrillaEditable* g, int fila, int col)
+    {
+        const QPoint p = g->visualRect(g->model()->index(fila, col)).center();
+        for (QEvent::Type t : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(t, p, g->viewport()->mapToGlobal(p), Qt::LeftButton,
+                          t == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(g->viewport(), &e);
+        }
+    }
+    static QWidget* foco() { return QApplication::focusWidget(); }
+    // Typed key by key on whatever has the keyboard, as a person types.
+    static void teclear(const QString& s)
+    {
+        for (QChar c : s) {
+            ASSERT_TRUE(foco());
+            escribir(foco(), QString(c));
+        }
+    }
+    static void pulsar(int k)
+    {
+        ASSERT_TRUE(foco());
+        tecla(foco(), k, k == Qt::Key_Return ? QStringLiteral("\r") : k == Qt::Key_Escape ? QStringLiteral("\x1b") : QString());
+    }
+};
+
+// "abc" refused in DÓLARES: the operator stays on DÓLARES with "abc" selected,
+// and the value typed next is stored as DÓLARES; the other currencies keep
+// their rates. Leaving a refused cell with the mouse or by a command does not
+// take the operator away either; Escape gives the stored rate back.
+TEST_P(CotizacionesDesdeElMenu, UnValorRechazadoNoVaAOtraMoneda)
+{
+    prueba::VentanaPrincipalDePrueba principal;
+    ASSERT_TRUE(principal.cargada);
+    auto* w = principal.abrir<FrmTaCotizacion>("MNU_TA_COTIZACIONES", "FrmTaCotizacion");
+    ASSERT_TRUE(w);
+    GrillaEditable* g = w->MSFlexGrid1;
+    const QString antes = "05/01 00:00=1.00/1470.20/1520.00/267.30/37.05";
+    ASSERT_EQ(del5(), antes);
+    ASSERT_EQ(g->horizontalHeaderItem(3)->text(), "DÓLARES");
+    ASSERT_EQ(fila(g, 0), "05/01/2026|1|1470.2|1520|267.3|37.05");
+    const auto donde = [g] { return QStringLiteral("%1,%2").arg(g->currentRow()).arg(g->currentColumn()); };
+
+    prueba::CajasRespondidasConEnter cajas;
+    clic(g, 0, 3);
+    ASSERT_EQ(foco(), g);
+    teclear("abc");
+    ASSERT_TRUE(g->editando());
+    EXPECT_EQ(g->editor()->text(), "abc");
+    pulsar(Qt::Key_Return);
+    EXPECT_EQ(cajas.textos, QStringList{"El campo cotización debe ser numérico"});
+    EXPECT_TRUE(cajas.conTeclado);
+    // Still on DÓLARES, "abc" selected and the keyboard there.
+    EXPECT_EQ(donde(), "0,3");
+    EXPECT_TRUE(g->editando());
+    EXPECT_EQ(foco(), g->editor());
+    EXPECT_EQ(g->editor()->selectedText(), "abc");
+    EXPECT_EQ(del5(), antes);
+    teclear("1480,5");
+    EXPECT_EQ(g->editor()->text(), "1480.5");
+    pulsar(Qt::Key_Return);
+    EXPECT_FALSE(g->editando());
+    EXPECT_EQ(donde(), "0,4"); // accepted: on to EUROS
+    EXPECT_EQ(fila(g, 0), "05/01/2026|1|1480.5|1520|267.3|37.05");
+    EXPECT_EQ(del5(), "05/01 00:00=1.00/1480.50/1520.00/267.30/37.05");
+    EXPECT_EQ(cajas.textos.size(), 1);
+
+    // A refused EUROS left with the mouse for REALES, or by GRABAR: the box,
+    // and the operator stays on EUROS; Escape then gives 1520 back.
+    teclear("x");
+    ASSERT_TRUE(g->editando());
+    clic(g, 0, 5);
+    w->UtilTeb1->boton("GRABAR")->trigger();
+    EXPECT_EQ(cajas.textos, QStringList(3, "El campo cotización debe ser numérico"));
+    EXPECT_EQ(donde(), "0,4");
+    EXPECT_TRUE(g->editando());
+    EXPECT_EQ(foco(), g->editor());
+    EXPECT_EQ(g->editor()->selectedText(), "x");
+    pulsar(Qt::Key_Escape);
+    EXPECT_FALSE(g->editando());
+    EXPECT_EQ(donde(), "0,4");
+    EXPECT_EQ(fila(g, 0), "05/01/2026|1|1480.5|1520|267.3|37.05");
+    EXPECT_EQ(del5(), "05/01 00:00=1.00/1480.50/1520.00/267.30/37.05");
+    EXPECT_EQ(tabla(con()).size(), 5);
+    EXPECT_EQ(cajas.textos.size(), 3);
+    // GRABAR was stopped while the rate was refused: the window is still there.
+    EXPECT_EQ(principal.ventana.mdiArea()->subWindowList().size(), 1);
+}
+
 VEXA_AMBOS_MOTORES(TablaCotizaciones);
+VEXA_AMBOS_MOTORES(CotizacionesDesdeElMenu);
