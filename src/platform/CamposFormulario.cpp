@@ -75,6 +75,11 @@ bool CamposFormulario::Enter(ArregloCajas& a, int indice)
     if (!r || !r->valida || !caja) return false;
     const bool paso = r->valida(indice);
     if (paso && caja) ControlesFormulario::SiguienteControl(caja, Qt::Key_Return);
+    // Refused and left in its box: the text is selected, so that what is typed
+    // next replaces it (but in the boxes that keep the caret where it is put).
+    else if (!paso && caja && caja->window()->focusWidget() == caja &&
+             !r->sinSeleccion.contains(ArregloCajas::dataField(caja).trimmed(), Qt::CaseInsensitive))
+        caja->selectAll();
     return paso;
 }
 

@@ -4,6 +4,9 @@
 //
 // - Enter checks the box through the window's rule ('valida', which shows its
 //   own message) and, when it passed, moves the focus to the next control;
+//   refused, a box the rule left the focus in has its text selected, so that
+//   the correction typed next replaces it (but for the data fields named in
+//   'sinSeleccion');
 // - F5 and the right mouse button run the window's lookup ('consultar'),
 //   which most windows hand to Consultar(): the lookup registered for the
 //   box's tag fills the box and checks it as Enter would;

@@ -69,6 +69,37 @@ TEST(CamposFormulario, EnterValidaYAvanzaSoloSiPasa)
     EXPECT_EQ(f.validados.last(), QStringLiteral("Fecha"));
     EXPECT_EQ(f.w->focusWidget(), f.cajas[1]); // refused: the focus stays
     EXPECT_TRUE(f.cajas[1]->text().isEmpty());          // and Enter types nothing
+
+    // A refused text is selected where the rule left the focus, so the
+    // correction replaces it; a field that keeps its caret keeps it.
+    struct Caso { int indice; const char* texto; const char* seleccion; };
+    const Caso casos[] = {{1, "32/13/2026", "32/13/2026"}, {3, "no vale", ""}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        f.refusa << ArregloCajas::dataField(f.cajas[c.indice]);
+        f.cajas[c.indice]->setFocus();
+        f.cajas[c.indice]->setText(QString::fromLatin1(c.texto));
+        f.cajas[c.indice]->setCursorPosition(2);
+        f.tecla(c.indice, Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(f.w->focusWidget(), f.cajas[c.indice]);
+        EXPECT_EQ(f.cajas[c.indice]->selectedText(), QString::fromLatin1(c.seleccion));
+    }
+    // Refused with the focus sent elsewhere by the rule: that box is left alone.
+    ArregloCajas otras{QStringLiteral("otras")};
+    QLineEdit* a = otras.agregar(f.w.get(), {QStringLiteral("A"), QString()});
+    QLineEdit* b = otras.agregar(f.w.get(), {QStringLiteral("B"), QString()});
+    f.campos.atender(otras, [b](int) {
+        b->setFocus();
+        return false;
+    });
+    a->show();
+    b->show();
+    a->setFocus();
+    a->setText(QStringLiteral("X1"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(a, &enter);
+    EXPECT_EQ(f.w->focusWidget(), b);
+    EXPECT_TRUE(a->selectedText().isEmpty());
 }
 
 TEST(CamposFormulario, F5YBotonDerechoAbrenLaConsulta)

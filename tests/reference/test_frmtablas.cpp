@@ -487,6 +487,37 @@ TEST_P(TablasDesdeElMenu, UnCodigoQueNoEsNumeroSeRechaza)
     EXPECT_TRUE(w->UtilTeb1->habilitado("GRABAR"));
 }
 
+// With the program's own boxes answered by Enter: a refused code keeps the
+// operator in the code field with its text selected, so the code typed next
+// replaces it; once accepted, Enter moves on to the description.
+TEST_P(TablasDesdeElMenu, UnCodigoRechazadoSeCorrigeEnSuCampo)
+{
+    elegir(QStringLiteral("Provincias"));
+    CajasRespondidasConEnter cajas;
+    QLineEdit* codigo = w->TxtFields[0];
+    codigo->setFocus();
+    const auto teclearAlFoco = [](const QString& t) {
+        for (QChar c : t) {
+            ASSERT_TRUE(QApplication::focusWidget());
+            escribir(QApplication::focusWidget(), QString(c));
+        }
+    };
+    teclearAlFoco(QStringLiteral("7a"));
+    ASSERT_EQ(QApplication::focusWidget(), codigo);
+    tecla(codigo, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(cajas.textos, QStringList{QStringLiteral("El campo «Código» admite sólo dígitos.")});
+    EXPECT_TRUE(cajas.conTeclado);
+    EXPECT_EQ(QApplication::focusWidget(), codigo);
+    EXPECT_EQ(codigo->selectedText().toUpper(), QStringLiteral("7A"));
+    teclearAlFoco(QStringLiteral("77"));
+    EXPECT_EQ(campo(0), QStringLiteral("77"));
+    tecla(QApplication::focusWidget(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_EQ(cajas.textos.size(), 1);
+    EXPECT_EQ(campo(0), QStringLiteral("0077"));
+    EXPECT_TRUE(w->Nuevo);
+    EXPECT_EQ(QApplication::focusWidget(), w->TxtFields[1]);
+}
+
 VEXA_AMBOS_MOTORES(TablasDesdeElMenu);
 
 } // namespace
