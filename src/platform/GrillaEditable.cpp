@@ -161,7 +161,12 @@ QString GrillaEditable::texto(int fila, int col) const
 
 void GrillaEditable::setFondo(int fila, int col, const QColor& color)
 {
-    if (QTableWidgetItem* i = celda(fila, col)) i->setBackground(color);
+    QTableWidgetItem* i = celda(fila, col);
+    if (!i) return;
+    i->setBackground(color);
+    // The text keeps to a colour that reads on that background, the grid enabled
+    // or not (the style's greyed or highlighted text would not).
+    i->setForeground(color.lightness() >= 128 ? QColor(Qt::black) : QColor(Qt::white));
 }
 
 void GrillaEditable::vaciarCeldas()

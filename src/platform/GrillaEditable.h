@@ -75,7 +75,8 @@ public:
     void setCelda(int fila, int col, const QVariant& valor, const QString& texto);
     QVariant valor(int fila, int col) const;
     QString texto(int fila, int col) const;
-    // Background of a cell (read-only cells can be coloured).
+    // Background of a cell (read-only cells can be coloured); its text then
+    // shows black on a light colour, white on a dark one, in every state.
     void setFondo(int fila, int col, const QColor& color);
     // Empties every cell (values, texts and colours), keeping rows and columns.
     void vaciarCeldas();

@@ -14,6 +14,7 @@
 #include "frmMA_INDAJUSTE.h"
 
 #include <QApplication>
+#include <QImage>
 #include <QFile>
 #include <QTemporaryDir>
 #include <QKeyEvent>
@@ -582,6 +583,36 @@ class IndicesDemo : public IndicesAjuste {
 protected:
     bool vaciarIndices() const override { return false; }
 };
+
+// The coefficients' cyan cells show their figures in dark text, readable
+// whether the grid is idle (disabled) or being edited.
+TEST_P(IndicesDemo, LosCoeficientesSeLeenSobreElCian)
+{
+    frmMA_INDAJUSTE w(*ctx);
+    w.resize(900, 500);
+    w.show();
+    GrillaEditable* g = w.FgAsiento;
+    // The darkest pixel of a cell as shown, and how many are dark.
+    const auto oscuros = [g](int fila, int col) {
+        const QRect r = g->visualRect(g->model()->index(fila, col)).adjusted(2, 2, -2, -2);
+        const QImage img = g->viewport()->grab(r).toImage();
+        int n = 0;
+        for (int y = 0; y < img.height(); ++y)
+            for (int x = 0; x < img.width(); ++x) n += qGray(img.pixel(x, y)) < 80;
+        return n;
+    };
+    for (bool editando : {false, true}) {
+        SCOPED_TRACE(editando ? "editando" : "en reposo");
+        if (editando) anio(w, "2026");
+        ASSERT_EQ(g->isEnabled(), editando);
+        for (int k = 1; k <= 4; ++k) {
+            const int col = frmMA_INDAJUSTE::columnaCoeficiente(k);
+            ASSERT_FALSE(g->texto(0, col).trimmed().isEmpty());
+            EXPECT_EQ(g->item(0, col)->background().color(), QColor(0, 255, 255));
+            EXPECT_GT(oscuros(0, col), 5) << col;
+        }
+    }
+}
 
 TEST_P(IndicesDemo, DosMilVeintiseis)
 {

@@ -410,6 +410,10 @@ TEST(GrillaEditable, CeldasConValorYFondo)
     EXPECT_EQ(t.g->valor(0, 2).toDouble(), 1.0 / 3.0); // the figure, not its display
     EXPECT_EQ(t.g->texto(0, 2), " 0.333");
     EXPECT_EQ(t.g->item(0, 2)->background().color(), QColor(Qt::cyan));
+    // The text of a coloured cell reads on it: black on a light colour, white on a dark one.
+    EXPECT_EQ(t.g->item(0, 2)->foreground().color(), QColor(Qt::black));
+    t.g->setFondo(1, 2, Qt::darkBlue);
+    EXPECT_EQ(t.g->item(1, 2)->foreground().color(), QColor(Qt::white));
     EXPECT_EQ(Qt::Alignment(t.g->item(0, 2)->textAlignment()), Qt::AlignRight | Qt::AlignBottom);
     EXPECT_FALSE(t.g->item(0, 2)->flags() & Qt::ItemIsEditable);
     EXPECT_EQ(t.g->horizontalHeaderItem(3)->text(), "Serie 2");
