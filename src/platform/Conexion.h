@@ -139,7 +139,7 @@ private:
 struct Columnas {
     std::vector<QString> nombres;
     QHash<QString, int> porNombre; // upper-cased name -> index
-    std::vector<bool> esMoneda;    // SQLite: declared MONEDA (stored as units)
+    std::vector<bool> esMoneda;    // an amount: declared MONEDA (SQLite: stored as units), or computed from one
     std::vector<char> fecha;       // SQLite: 'D' declared DATE, 'T' DATETIME (kept as text), else 0
     int indice(const QString& nombre) const;
 };
@@ -159,7 +159,7 @@ public:
     QVariant valor(const QString& nombre) const;
     QVariant valor(int i) const;
     // As valor, with a date or date-and-time column as a QDate / QDateTime on
-    // both backends (SQLite keeps them as text).
+    // both backends (SQLite keeps them as text) and an amount as a Moneda.
     QVariant valorTipado(int i) const;
     bool esNulo(const QString& nombre) const { return valor(nombre).isNull(); }
     // NULL -> "" ; amounts as "121.0000"; dates as ISO.

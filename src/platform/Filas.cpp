@@ -4,6 +4,7 @@
 #include "AnalisisSQL.h"
 
 #include <QSqlError>
+#include <QSqlField>
 #include <QSqlQuery>
 #include <QSqlRecord>
 #include <QSqlResult>
@@ -13,6 +14,11 @@
 #include <cmath>
 
 namespace vexa {
+
+namespace {
+// PostgreSQL's type of NUMERIC values (pg_type), as the driver reports it.
+constexpr int kOidNumeric = 1700;
+} // namespace
 
 // ---------------------------------------------------------------- rows
 
@@ -33,7 +39,9 @@ QVariant Fila::valor(int i) const
 QVariant Fila::valorTipado(int i) const
 {
     const QVariant v = valor(i);
-    if (v.isNull() || motor_ != Motor::SQLite || i >= (int)cols_->fecha.size() || !cols_->fecha[i]) return v;
+    if (v.isNull()) return v;
+    if (i < (int)cols_->esMoneda.size() && cols_->esMoneda[i]) return QVariant::fromValue(moneda(i));
+    if (motor_ != Motor::SQLite || i >= (int)cols_->fecha.size() || !cols_->fecha[i]) return v;
     const QString t = v.toString().trimmed();
     if (cols_->fecha[i] == 'D') {
         const QDate d = QDate::fromString(t.left(10), Qt::ISODate);
@@ -178,6 +186,13 @@ Recordset::Recordset(Conexion* c, std::unique_ptr<QSqlQuery> q, QString sql)
     }
     std::vector<bool> calculados; // amounts among computed results (SUM(IMPORTE), ...)
     bool analizado = false;
+    const auto calculadoEsImporte = [&](int i) {
+        if (!analizado) {
+            calculados = sql::resultadosImporte(sql_, con_->columnasImporte());
+            analizado = true;
+        }
+        return i < (int)calculados.size() && calculados[i];
+    };
     for (int i = 0; i < rec.count(); ++i) {
         cols->nombres.push_back(rec.fieldName(i));
         cols->porNombre.insert(rec.fieldName(i).toUpper(), i);
@@ -188,12 +203,12 @@ Recordset::Recordset(Conexion* c, std::unique_ptr<QSqlQuery> q, QString sql)
                 if (qstricmp(dt, "DATE") == 0) cols->fecha[i] = 'D';
                 else if (qstricmp(dt, "DATETIME") == 0) cols->fecha[i] = 'T';
             } else {
-                if (!analizado) {
-                    calculados = sql::resultadosImporte(sql_, con_->columnasImporte());
-                    analizado = true;
-                }
-                cols->esMoneda[i] = i < (int)calculados.size() && calculados[i];
+                cols->esMoneda[i] = calculadoEsImporte(i);
             }
+        } else if (con_->motor() == Motor::PostgreSQL && rec.field(i).typeID() == kOidNumeric) {
+            // An amount column is NUMERIC(19,4); a NUMERIC computed from one
+            // (SUM(IMPORTE)) carries no scale of its own.
+            cols->esMoneda[i] = rec.field(i).precision() == 4 || calculadoEsImporte(i);
         }
     }
     cols_ = cols;

@@ -16,9 +16,10 @@ namespace vexa {
 
 namespace {
 
-// A cell shown as text and sorted by its value: numbers as numbers, dates as
-// dates. The text never goes through the locale (whose decimal mark is a comma
-// and which groups thousands, "2.026"): numbers as the database gives them,
+// A cell shown as text and sorted by its value: numbers and amounts as
+// numbers, dates as dates. The text never goes through the locale (whose
+// decimal mark is a comma and which groups thousands, "2.026"): numbers as the
+// database gives them, amounts with two decimals as the windows show them,
 // dates dd/mm/aaaa.
 class Celda : public QTableWidgetItem {
 public:
@@ -27,6 +28,8 @@ public:
     {
         const QVariant a = data(Qt::UserRole), b = otra.data(Qt::UserRole);
         if (a.isNull() || b.isNull()) return a.isNull() && !b.isNull(); // empty cells first
+        const QMetaType moneda = QMetaType::fromType<Moneda>();
+        if (a.metaType() == moneda && b.metaType() == moneda) return a.value<Moneda>() < b.value<Moneda>();
         const QPartialOrdering o = QVariant::compare(a, b);
         if (o == QPartialOrdering::Unordered) return text() < otra.text();
         return o == QPartialOrdering::Less;
@@ -44,6 +47,12 @@ Celda* celda(const Fila& f, int c)
     case QMetaType::QDate: return new Celda(v, Utilidades::FechaATexto(v.toDate()));
     case QMetaType::QDateTime: return new Celda(v, v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
     default: {
+        if (v.metaType() == QMetaType::fromType<Moneda>()) {
+            // Amounts line up by their decimals, as in the other windows.
+            auto* c = new Celda(v, v.value<Moneda>().texto(2));
+            c->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
+            return c;
+        }
         const QString t = f.texto(c);
         return new Celda(t, t);
     }
@@ -54,13 +63,17 @@ Celda* celda(const Fila& f, int c)
 
 QWidget* VisorConsulta::Mostrar(Conexion& con, const QString& sql, const Params& p, const QString& titulo)
 {
-    std::vector<Fila> filas;
     QStringList cabeceras;
+    std::vector<std::vector<Celda*>> celdas; // the cells, made before the window: a value that can't be read stops it
     try {
         Recordset rs = con.ObtenerRecordset(sql, p);
         for (const QString& n : rs.nombresColumnas()) cabeceras << n;
-        filas = rs.todas();
+        for (const Fila& f : rs.todas()) {
+            celdas.emplace_back();
+            for (int c = 0; c < f.cantidad(); ++c) celdas.back().push_back(celda(f, c));
+        }
     } catch (const std::exception& e) {
+        for (auto& fila : celdas) qDeleteAll(fila);
         Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("VisorConsulta"));
         return nullptr;
     }
@@ -76,12 +89,9 @@ QWidget* VisorConsulta::Mostrar(Conexion& con, const QString& sql, const Params&
     // The headings come from the result itself: a query without rows still shows them.
     tabla->setColumnCount(int(cabeceras.size()));
     tabla->setHorizontalHeaderLabels(cabeceras);
-    if (!filas.empty()) {
-        const Fila& f0 = filas.front();
-        tabla->setRowCount((int)filas.size());
-        for (int r = 0; r < (int)filas.size(); ++r)
-            for (int c = 0; c < f0.cantidad(); ++c) tabla->setItem(r, c, celda(filas[r], c));
-    }
+    tabla->setRowCount(int(celdas.size()));
+    for (int r = 0; r < int(celdas.size()); ++r)
+        for (int c = 0; c < int(celdas[size_t(r)].size()); ++c) tabla->setItem(r, c, celdas[size_t(r)][size_t(c)]);
     // The headings stay in the font they are measured in whatever cell is current.
     tabla->horizontalHeader()->setHighlightSections(false);
     tabla->setSortingEnabled(true);

@@ -329,6 +329,72 @@ TEST_P(VentanasCaben, LaVistaPreviaCabeEnLaPantallaConLaHojaEntera)
     EXPECT_TRUE(enteraALaVista);
 }
 
+// Registrations → Planilla de Datos sorted by a click on a heading: amounts
+// by their value (whatever their length or sign), shown with two decimals on
+// the right; dates by date; the second click gives the reverse order.
+TEST_P(VentanasCaben, LaPlanillaOrdenaImportesYFechasPorSuValor)
+{
+    con().EjecutarSQL("DELETE FROM MV_ASIENTOS");
+    struct Linea { const char* importe; QDate fecha; };
+    const Linea lineas[] = {
+        {"9", QDate(2026, 3, 5)},          {"10", QDate(2026, 1, 12)},    {"100.5", QDate(2026, 11, 2)},
+        {"-3", QDate(2026, 2, 28)},        {"1500000", QDate(2026, 1, 1)}, {"140833.33", QDate(2026, 12, 31)},
+        {"1114692.9831", QDate(2026, 10, 1)},
+    };
+    int n = 0;
+    for (const Linea& l : lineas)
+        con().Insertar("MV_ASIENTOS", {{"PERIODO", 2}, {"MES_OPERATIVO", l.fecha.month()}, {"[NUMERO ASIENTO]", 1}, {"SECUENCIA", ++n},
+                                       {"TIPO_REG", ""}, {"FECHA", l.fecha}, {"CUENTA", "1101010010001"}, {"[DEBE-HABER]", "D"},
+                                       {"IMPORTE", QVariant::fromValue(*Moneda::parsear(QString::fromLatin1(l.importe)))}});
+    abrir("mnu_planillaReg", "");
+    QTableWidget* t = nullptr;
+    for (QWidget* x : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(x); d && d->isVisible() && d->windowTitle() == "Registraciones") t = d->findChild<QTableWidget*>();
+    ASSERT_TRUE(t) << dlg.ultimo().toStdString();
+    procesarEventos();
+    QHash<QString, int> col;
+    for (int c = 0; c < t->columnCount(); ++c) col.insert(t->horizontalHeaderItem(c)->text().toUpper(), c);
+    ASSERT_TRUE(col.contains("FECHA") && col.contains("IMPORTE"));
+    QHeaderView* cabecera = t->horizontalHeader();
+    const auto clic = [&](int c) {
+        const QPoint p(cabecera->sectionViewportPosition(c) + cabecera->sectionSize(c) / 2, cabecera->height() / 2);
+        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+            QMouseEvent e(tipo, p, cabecera->viewport()->mapToGlobal(p), Qt::LeftButton,
+                          tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(cabecera->viewport(), &e);
+        }
+        procesarEventos();
+    };
+    const auto columna = [&](int c) {
+        QStringList r;
+        for (int f = 0; f < t->rowCount(); ++f) r << t->item(f, c)->text();
+        return r;
+    };
+    struct Caso { const char* titulo; QStringList ascendente; };
+    const Caso casos[] = {
+        {"IMPORTE", {"-3.00", "9.00", "10.00", "100.50", "140833.33", "1114692.98", "1500000.00"}},
+        {"FECHA", {"01/01/2026", "12/01/2026", "28/02/2026", "05/03/2026", "01/10/2026", "02/11/2026", "31/12/2026"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.titulo);
+        QStringList descendente = c.ascendente;
+        std::reverse(descendente.begin(), descendente.end());
+        QList<bool> ascendentes;
+        for (int vez = 0; vez < 2; ++vez) {
+            clic(col[QString::fromLatin1(c.titulo)]);
+            ASSERT_EQ(cabecera->sortIndicatorSection(), col[QString::fromLatin1(c.titulo)]);
+            const bool asc = cabecera->sortIndicatorOrder() == Qt::AscendingOrder;
+            ascendentes << asc;
+            EXPECT_EQ(columna(col[QString::fromLatin1(c.titulo)]), asc ? c.ascendente : descendente) << vez;
+        }
+        EXPECT_NE(ascendentes[0], ascendentes[1]); // the second click reverses
+    }
+    // Amounts line up on the right, as the other windows show them.
+    for (int f = 0; f < t->rowCount(); ++f)
+        EXPECT_EQ(t->item(f, col["IMPORTE"])->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight)) << f;
+    delete t->window();
+}
+
 } // namespace
 
 VEXA_AMBOS_MOTORES(VentanasCaben);

@@ -431,6 +431,34 @@ TEST_P(ConexionBD, AgregadosDeImportesSonImportes)
     EXPECT_EQ(con().ObtieneMaximo("PRUEBA", "IMPORTE").toString(), "12.5000");
 }
 
+// The typed value of a result column: an amount column, or an aggregate of
+// one, is a Moneda on both backends; other numbers and texts stay as they are.
+TEST_P(ConexionBD, ValorTipadoDeImportesEsMoneda)
+{
+    con().Insertar("PRUEBA", {{"ID", 1}, {"IMPORTE", QVariant::fromValue(*Moneda::parsear("-3"))}, {"FECHA", QDate(2026, 1, 12)}});
+    con().Insertar("PRUEBA", {{"ID", 2}, {"IMPORTE", QVariant::fromValue(*Moneda::parsear("1500000.25"))}});
+    con().Insertar("PRUEBA", {{"ID", 3}});
+    const std::vector<Fila> filas = con().ObtenerRecordset("SELECT IMPORTE, IMPORTE AS T, ID, CODIGO, FECHA, "
+                                                           "ID * 1.5 AS D FROM PRUEBA ORDER BY ID").todas();
+    ASSERT_EQ(filas.size(), 3u);
+    const QMetaType moneda = QMetaType::fromType<Moneda>();
+    EXPECT_EQ(filas[0].valorTipado(0).metaType(), moneda);
+    EXPECT_EQ(filas[0].valorTipado(0).value<Moneda>(), Moneda::entero(-3));
+    EXPECT_EQ(filas[1].valorTipado(0).value<Moneda>(), *Moneda::parsear("1500000.25"));
+    EXPECT_TRUE(filas[2].valorTipado(0).isNull()); // NULL stays NULL
+    EXPECT_EQ(filas[0].valorTipado(1).metaType(), moneda); // under another name
+    const auto total = con().PrimeraFila("SELECT SUM(IMPORTE) AS T FROM PRUEBA");
+    ASSERT_TRUE(total);
+    EXPECT_EQ(total->valorTipado(0).metaType(), moneda);
+    EXPECT_EQ(total->valorTipado(0).value<Moneda>(), *Moneda::parsear("1499997.25"));
+    EXPECT_NE(filas[0].valorTipado(2).metaType(), moneda);
+    EXPECT_EQ(filas[0].valorTipado(2).toLongLong(), 1);
+    EXPECT_NE(filas[0].valorTipado(3).metaType(), moneda);
+    EXPECT_EQ(filas[0].valorTipado(4).toDate(), QDate(2026, 1, 12));
+    EXPECT_NE(filas[0].valorTipado(5).metaType(), moneda); // a number that is no amount
+    EXPECT_EQ(filas[1].valorTipado(5).toDouble(), 3.0);
+}
+
 // A total beyond the 64-bit range of units is an error on both backends, never 0.
 TEST_P(ConexionBD, TotalFueraDeRangoEsErrorNoCero)
 {
