@@ -1,6 +1,7 @@
 #include "frmMDI.h"
 
 #include "AjustesPrograma.h"
+#include "ArchivoSQLite.h"
 #include "ArchivoIni.h"
 #include "CNStuffContable.h"
 #include "Conexion.h"
@@ -253,7 +254,8 @@ void frmMDI::IniContable()
             const QString ruta = texto::recortar(imagenFondo_);
             if (ruta.isEmpty()) return;
             QPixmap imagen;
-            if (!imagen.load(ruta)) throw ErrorVexa(76, QStringLiteral("No se encontró la ruta de acceso: ") + ruta);
+            // Reading one of the company's files would drop the engine's locks on it.
+            if (archivo_sqlite::esArchivoDeBaseAbierta(ruta) || !imagen.load(ruta)) throw ErrorVexa(76, QStringLiteral("No se encontró la ruta de acceso: ") + ruta);
             mdi_->setBackground(QBrush(imagen));
         },
     }, {76});

@@ -11,6 +11,9 @@
 #include <map>
 #include <mutex>
 
+#include <climits>
+#include <cstdlib>
+
 #include <fcntl.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -48,8 +51,10 @@ QString mensajeSoloLecturaCarpeta(const QString& archivo)
 struct Clave {
     dev_t dispositivo;
     ino_t nodo;
+    bool operator==(const Clave& o) const { return dispositivo == o.dispositivo && nodo == o.nodo; }
 };
 
+// The file's identity, its links followed (only its metadata is read).
 bool claveDe(const QString& ruta, Clave* c)
 {
     struct stat st;
@@ -59,10 +64,56 @@ bool claveDe(const QString& ruta, Clave* c)
     return true;
 }
 
-std::mutex g_mutex;
-std::map<quint64, Clave>& abiertos()
+// The path a name leads to once every symbolic link is followed, also when the
+// last one leads to a file that does not exist (yet): its folder resolved, its
+// name kept. Only metadata is read: no descriptor of the file is opened.
+QString destinoDe(const QString& ruta)
 {
-    static std::map<quint64, Clave> m; // registration -> the file it holds open
+    QByteArray r = QFile::encodeName(QFileInfo(ruta).absoluteFilePath());
+    for (int saltos = 0; saltos < 40; ++saltos) {
+        if (char* real = ::realpath(r.constData(), nullptr)) {
+            const QString d = QFile::decodeName(real);
+            ::free(real);
+            return d;
+        }
+        struct stat st;
+        if (::lstat(r.constData(), &st) != 0 || !S_ISLNK(st.st_mode)) break;
+        QByteArray destino(qsizetype(st.st_size > 0 ? st.st_size : PATH_MAX) + 1, '\0');
+        const ssize_t n = ::readlink(r.constData(), destino.data(), size_t(destino.size()));
+        if (n <= 0 || n >= destino.size()) break;
+        destino.truncate(n);
+        if (!destino.startsWith('/')) {
+            const qsizetype barra = r.lastIndexOf('/');
+            destino = r.left(barra + 1) + destino;
+        }
+        r = destino;
+    }
+    const QString absoluta = QFileInfo(QFile::decodeName(r)).absoluteFilePath();
+    const qsizetype barra = absoluta.lastIndexOf(u'/');
+    const QByteArray carpeta = QFile::encodeName(barra > 0 ? absoluta.left(barra) : QStringLiteral("/"));
+    if (char* real = ::realpath(carpeta.constData(), nullptr)) {
+        QString d = QFile::decodeName(real);
+        ::free(real);
+        if (!d.endsWith(u'/')) d += u'/';
+        return d + absoluta.mid(barra + 1);
+    }
+    return absoluta;
+}
+
+// A company file a connection of this process holds open: its identity and
+// the names the engine gives its work files (beside the name it was opened by
+// and beside the name with every link resolved).
+struct Abierto {
+    Clave clave;
+    QStringList nombres;
+};
+
+const QString kSufijos[] = {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")};
+
+std::mutex g_mutex;
+std::map<quint64, Abierto>& abiertos()
+{
+    static std::map<quint64, Abierto> m; // registration -> the file it holds open
     return m;
 }
 quint64 g_ultimo = 0;
@@ -217,10 +268,13 @@ void RevisionIntegridad::correr()
 
 quint64 registrarAbierto(const QString& archivo)
 {
-    Clave c;
-    if (!claveDe(archivo, &c)) return 0;
+    Abierto a;
+    if (!claveDe(archivo, &a.clave)) return 0;
+    a.nombres << QFileInfo(archivo).absoluteFilePath();
+    const QString real = destinoDe(archivo);
+    if (!a.nombres.contains(real)) a.nombres << real;
     std::lock_guard<std::mutex> g(g_mutex);
-    abiertos()[++g_ultimo] = c;
+    abiertos()[++g_ultimo] = std::move(a);
     return g_ultimo;
 }
 
@@ -234,16 +288,28 @@ bool esArchivoDeBaseAbierta(const QString& ruta)
 {
     const QString r = ruta.trimmed();
     if (r.isEmpty()) return false;
-    QStringList candidatos{r};
-    for (const QString& sufijo : {QStringLiteral("-wal"), QStringLiteral("-shm"), QStringLiteral("-journal")})
-        if (r.endsWith(sufijo)) candidatos << r.left(r.size() - sufijo.size());
     std::lock_guard<std::mutex> g(g_mutex);
     if (abiertos().empty()) return false;
-    for (const QString& c : candidatos) {
-        Clave k;
-        if (!claveDe(c, &k)) continue;
-        for (const auto& [registro, abierto] : abiertos())
-            if (abierto.dispositivo == k.dispositivo && abierto.nodo == k.nodo) return true;
+    // What the name is (its links followed) and where it leads, whether it exists or not.
+    Clave k;
+    const bool existe = claveDe(r, &k);
+    const QString destino = destinoDe(r);
+    for (const auto& [registro, abierto] : abiertos()) {
+        if (existe && k == abierto.clave) return true;
+        for (const QString& nombre : abierto.nombres) {
+            if (destino == nombre) return true;
+            for (const QString& sufijo : kSufijos) {
+                const QString trabajo = nombre + sufijo;
+                if (destino == trabajo) return true;
+                Clave kt;
+                if (existe && claveDe(trabajo, &kt) && kt == k) return true;
+            }
+        }
+        // Another name of the database with a work file's ending.
+        for (const QString& sufijo : kSufijos) {
+            Clave kb;
+            if (r.endsWith(sufijo) && claveDe(r.left(r.size() - sufijo.size()), &kb) && kb == abierto.clave) return true;
+        }
     }
     return false;
 }

@@ -71,8 +71,13 @@ bool esCodigoDeArchivoDaniado(int codigo);
 quint64 registrarAbierto(const QString& archivo);
 void olvidarAbierto(quint64 registro);
 // True when ruta is a database file a connection of this process has open, or
-// its -wal, -shm or -journal file (compared by device and inode, so another
-// spelling of the path or a link to the file counts too).
+// its -wal, -shm or -journal file, whatever the name it is reached by: the
+// path's links are followed and the file it leads to is compared by device and
+// inode with the database and with those of its work files that exist, and by
+// its resolved name with the names they have or would have (a link to a work
+// file not created yet, which writing would create). Only metadata is read:
+// no descriptor of the file is opened. Every place that opens a file the
+// operator names asks this first.
 bool esArchivoDeBaseAbierta(const QString& ruta);
 
 } // namespace vexa::archivo_sqlite

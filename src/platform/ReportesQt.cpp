@@ -404,9 +404,11 @@ public:
             res.destino = archivo;
             res.esPdf = true;
             if (archivo_sqlite::esArchivoDeBaseAbierta(archivo)) {
-                // Writing the listing there would overwrite the company's data.
+                // Writing the listing there would overwrite the company's data (or
+                // create a work file of the engine's) and drop its locks.
                 res.error = QStringLiteral("El archivo ") + archivo +
-                            QStringLiteral(" es la base de datos de la empresa abierta: elija otro archivo para el listado.");
+                            QStringLiteral(" es la base de datos de la empresa abierta (o uno de sus archivos de trabajo): "
+                                           "elija otro archivo para el listado.");
                 return res;
             }
         } else {

@@ -4,12 +4,14 @@
 #include "BaseDePrueba.h"
 
 #include "ArchivoIni.h"
+#include "ArchivoTexto.h"
 #include "Dialogos.h"
 #include "Entorno.h"
 #include "EstadoGlobal.h"
 #include "FrmInterface.h"
 #include "LectorInterfaz.h"
 #include "MenuPrincipal.h"
+#include "PiezasRecepcion.h"
 #include "Reportes.h"
 #include "ReportesQt.h"
 #include "frmMDI.h"
@@ -26,7 +28,11 @@
 #include <QProcess>
 #include <QPushButton>
 #include <QStandardPaths>
+#include <QTemporaryDir>
 #include <QTimer>
+
+#include <cerrno>
+#include <cstring>
 
 #include <sys/stat.h>
 #include <unistd.h>
@@ -209,6 +215,104 @@ TEST_P(SelectorArchivos, ElSelectorEnLaCarpetaDeLaEmpresaNoSueltaSusBloqueos)
     con().deshacerTransaccion();
     QFile::remove(enlace);
     QFile::remove(texto);
+}
+
+// A link to one of the company's files, under a name of its own in another
+// folder (symbolic, through another link, or hard), is that file all the
+// same: refused with the same message by the reader every reception uses, by
+// the preview and as a listing's file, before a descriptor of it is opened.
+// The locks this process holds stay where they were, and another program that
+// reads the company afterwards still finds it in use (it leaves the -wal and
+// -shm in place). A link to the -journal, which does not exist in WAL mode, is
+// not written through either: the file is not created.
+TEST_P(SelectorArchivos, LosEnlacesALosArchivosDeLaEmpresaSeRechazanSinSoltarSusBloqueos)
+{
+    const QString db = datos().dbName;
+    QTemporaryDir otra;
+    ASSERT_TRUE(otra.isValid());
+    ASSERT_TRUE(con().Abrir(datos())) << con().ultimoError().toStdString();
+    con().iniciarTransaccion(false);
+    con().Escalar("SELECT COUNT(*) FROM MV_ASIENTOS");
+    ASSERT_TRUE(QFileInfo::exists(db + "-wal"));
+    ASSERT_TRUE(QFileInfo::exists(db + "-shm"));
+    const int bloqueosDb = bloqueosPropios(db), bloqueosShm = bloqueosPropios(db + "-shm");
+    ASSERT_GE(bloqueosDb + bloqueosShm, 1);
+
+    enum class Enlace { Simbolico, Cadena, Duro };
+    struct Caso {
+        const char* sufijo;
+        Enlace enlace;
+    };
+    const Caso casos[] = {
+        {"", Enlace::Simbolico},     {"", Enlace::Cadena},     {"", Enlace::Duro},
+        {"-wal", Enlace::Simbolico}, {"-wal", Enlace::Cadena}, {"-wal", Enlace::Duro},
+        {"-shm", Enlace::Simbolico}, {"-shm", Enlace::Cadena}, {"-shm", Enlace::Duro},
+        {"-journal", Enlace::Simbolico}, {"-journal", Enlace::Cadena},
+    };
+    plataforma::usarReportesQt();
+    plataforma::Reporte listado;
+    listado.titulo = QStringLiteral("Listado");
+    int n = 0;
+    for (const Caso& c : casos) {
+        const QString destino = db + QString::fromLatin1(c.sufijo);
+        const QString enlace = otra.filePath(QStringLiteral("interfaz-%1.txt").arg(++n));
+        SCOPED_TRACE(QStringLiteral("%1 -> %2 (%3)").arg(enlace, destino).arg(int(c.enlace)).toStdString());
+        if (c.enlace == Enlace::Duro) {
+            ASSERT_EQ(::link(QFile::encodeName(destino).constData(), QFile::encodeName(enlace).constData()), 0)
+                << std::strerror(errno);
+        } else if (c.enlace == Enlace::Cadena) {
+            const QString intermedio = otra.filePath(QStringLiteral("intermedio-%1").arg(n));
+            ASSERT_TRUE(QFile::link(destino, intermedio));
+            const QByteArray relativo = "intermedio-" + QByteArray::number(n); // relative to the link's folder
+            ASSERT_EQ(::symlink(relativo.constData(), QFile::encodeName(enlace).constData()), 0) << std::strerror(errno);
+        } else {
+            ASSERT_TRUE(QFile::link(destino, enlace));
+        }
+
+        recepcion::LectorInterfaz l(enlace);
+        EXPECT_FALSE(l.abrir());
+        EXPECT_TRUE(l.error().contains("es la base de datos de la empresa abierta")) << l.error().toStdString();
+        QStringList lineas;
+        QString error;
+        EXPECT_FALSE(recepcion::ArchivoTexto::leer(enlace, lineas, &error));
+        EXPECT_TRUE(error.contains("es la base de datos de la empresa abierta")) << error.toStdString();
+        recepcion::VistaPreviaArchivo vista;
+        EXPECT_FALSE(vista.cargar(enlace));
+        EXPECT_EQ(vista.topLevelItemCount(), 0);
+        const plataforma::ResultadoReporte impreso =
+            plataforma::reportes().emitir(listado, plataforma::DestinoReporte::Archivo, enlace);
+        EXPECT_FALSE(impreso.ok);
+        EXPECT_TRUE(impreso.error.contains("es la base de datos de la empresa abierta")) << impreso.error.toStdString();
+
+        EXPECT_EQ(bloqueosPropios(db), bloqueosDb);
+        EXPECT_EQ(bloqueosPropios(db + "-shm"), bloqueosShm);
+        EXPECT_FALSE(QFileInfo::exists(db + "-journal"));
+    }
+    // A file of the same folder that is not the company's is still read.
+    const QString texto = otra.filePath("ventas.txt");
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("15/03/2026;FC;0001-00000001-A;CLI001;100;21;121;15/04/2026;Venta\r\n");
+    }
+    const QString aTexto = otra.filePath("enlace-a-ventas.txt");
+    ASSERT_TRUE(QFile::link(texto, aTexto));
+    recepcion::LectorInterfaz l(aTexto);
+    EXPECT_TRUE(l.abrir()) << l.error().toStdString();
+
+    // Another program reads the database: it sees this one and leaves its files.
+    const QString sqlite3 = QStandardPaths::findExecutable("sqlite3");
+    if (!sqlite3.isEmpty()) {
+        QProcess p;
+        p.start(sqlite3, {db, "SELECT COUNT(*) FROM TA_CONFIGURACION;"});
+        ASSERT_TRUE(p.waitForFinished(60000));
+        EXPECT_EQ(p.exitCode(), 0) << p.readAllStandardError().toStdString();
+        EXPECT_TRUE(QFileInfo::exists(db + "-wal"));
+        EXPECT_TRUE(QFileInfo::exists(db + "-shm"));
+    }
+    EXPECT_EQ(bloqueosPropios(db), bloqueosDb);
+    EXPECT_EQ(bloqueosPropios(db + "-shm"), bloqueosShm);
+    con().deshacerTransaccion();
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, SelectorArchivos, ::testing::Values(Motor::SQLite), prueba::nombreMotor);
