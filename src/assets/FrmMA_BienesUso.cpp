@@ -231,7 +231,7 @@ void FrmMA_BienesUso::Campo_Valida(ArregloCajas& arreglo, int indice)
         }
     } catch (const ErrorVexa& e) {
         // A rule that could not be checked refuses the field.
-        Utilidades::escribirLog(e.numero(), e.descripcion(), QStringLiteral("Campo_Valida"));
+        Utilidades::escribirLog(e, QStringLiteral("Campo_Valida"));
         rechaza(e.descripcion());
     } catch (const std::exception& e) {
         Utilidades::escribirLog(-1, QString::fromLocal8Bit(e.what()), QStringLiteral("Campo_Valida"));

@@ -327,7 +327,8 @@ void FrmMa_BienesUsoModif::Asignar_Datos()
         CmdAceptar->setEnabled(true);
     } catch (const std::exception& e) {
         // A load that could not finish shows why and leaves the window empty.
-        const QString d = dynamic_cast<const ErrorVexa*>(&e) ? static_cast<const ErrorVexa&>(e).descripcion() : QString::fromLocal8Bit(e.what());
+        Utilidades::registrarDetalle(e, objectName());
+        const QString d = descripcionDeError(e);
         dialogos().MsgBox(d, vbCritical, QString());
         Inicializa();
     }
@@ -346,7 +347,8 @@ void FrmMa_BienesUsoModif::CampoValida(ArregloCajas& arreglo, int indice)
         if (&arreglo != txtCalculo || calculoVisible()) aplicaRegla(arreglo, valor, campo);
     } catch (const std::exception& e) {
         // A rule that could not be checked refuses the box, with its reason.
-        const QString d = dynamic_cast<const ErrorVexa*>(&e) ? static_cast<const ErrorVexa&>(e).descripcion() : QString::fromLocal8Bit(e.what());
+        Utilidades::registrarDetalle(e, objectName());
+        const QString d = descripcionDeError(e);
         ErrorCampo = true;
         dialogos().MsgBox(d, vbCritical, QStringLiteral("Aviso al operador!!!"));
         return;
@@ -532,7 +534,8 @@ void FrmMa_BienesUsoModif::Form_Unload(int& cancel)
         try {
             RegistraEgreso(ctx_, *this);
         } catch (const std::exception& e) {
-            const QString d = dynamic_cast<const ErrorVexa*>(&e) ? static_cast<const ErrorVexa&>(e).descripcion() : QString::fromLocal8Bit(e.what());
+            Utilidades::registrarDetalle(e, objectName());
+            const QString d = descripcionDeError(e);
             dialogos().MsgBox(d, vbCritical, QStringLiteral("Aviso al operador"));
         }
     }

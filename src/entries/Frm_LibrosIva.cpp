@@ -143,7 +143,7 @@ void Frm_LibrosIva::CmdAceptar_Click()
     } catch (const std::exception& e) {
         // Rolled back already; the window stays open with the selection.
         ventanas::CursorEspera(false);
-        Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("CmdAceptar_Click"));
+        Utilidades::InformaError(e, QStringLiteral("CmdAceptar_Click"));
         return;
     }
     if (r.fin != libros::ResultadoLibro::Fin::Grabado) {

@@ -86,6 +86,7 @@ bool Lbc_Asiento::ValidaComprobante(const QString& TC, const QString& Sucursal, 
     try {
         return reglas().ValidaComprobante(TC, Sucursal, Numero, Letra, Mensaje, MesOp, NroAsiento, pregunta);
     } catch (const std::exception& e) {
+        Utilidades::registrarDetalle(e, QStringLiteral("ValidaComprobante"));
         dialogos().MsgBox(descripcionDeError(e), plataforma::vbOKOnly, tituloAplicacion());
     }
     return false;

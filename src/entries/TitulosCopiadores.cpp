@@ -61,6 +61,7 @@ QString RenumerarTitulos(Conexion& con, const QStringList& codigos, qint64 incre
                 const int r = alFallar ? alFallar(e) : plataforma::vbAbort;
                 if (r == plataforma::vbRetry) continue;
                 if (r == plataforma::vbIgnore) {
+                    Utilidades::registrarDetalle(e, QStringLiteral("RenumerarTitulos"));
                     colisiones += QStringLiteral("\r El codigo (%1) no pudo recodificarse: ").arg(viejo) + descripcionDeError(e);
                     break;
                 }

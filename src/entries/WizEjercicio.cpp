@@ -277,7 +277,7 @@ bool WizEjercicio::Actualizar_Datos()
         } catch (const std::exception& e) {
             // Rolled back already: reported without offering to go on.
             progreso.Cerrar();
-            Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("Actualizar_Datos"));
+            Utilidades::InformaError(e, QStringLiteral("Actualizar_Datos"));
         }
     }
     guardando_ = false;

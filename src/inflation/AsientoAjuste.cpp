@@ -431,6 +431,7 @@ ResultadoAjuste GenerarAjuste(ContextoEmpresa& ctx, const PedidoAjuste& pedido, 
         return r;
     } catch (const std::exception& e) {
         if (iniciado) progreso.Cerrar();
+        Utilidades::registrarDetalle(e, QStringLiteral("GenerarAjuste"));
         ResultadoAjuste r = terminar(ResultadoAjuste::Fin::Error, descripcionDeError(e));
         r.errorNumero = numeroDeError(e);
         return r;

@@ -535,11 +535,13 @@ void FrmAjusteInflacion::GrabarAsiento()
                                          "En el campo: ") + nombre,
                           vbCritical, QStringLiteral("Error en conversion de datos"));
     } catch (const ErrorBD& e) {
+        Utilidades::registrarDetalle(e, QStringLiteral("Grabar"));
         dialogos().MsgBox(e.descripcion() + QStringLiteral(" Grabación abortada! "), vbOKOnly, QString());
     } catch (const ErrorVexa& e) {
         // A refusal: nothing was written.
         dialogos().MsgBox(e.descripcion(), vbInformation, kAviso);
     } catch (const std::exception& e) {
+        Utilidades::registrarDetalle(e, QStringLiteral("Grabar"));
         dialogos().MsgBox(descripcionDeError(e) + QStringLiteral(" Grabación abortada! "), vbOKOnly, QString());
     }
 }

@@ -98,7 +98,7 @@ frmMA_INDAJUSTE::frmMA_INDAJUSTE(ContextoEmpresa& ctx, QWidget* parent) : QWidge
         if (sinEjercicio)
             plataforma::dialogos().MsgBox(kMensajeSinEjercicios, plataforma::vbOKOnly, QCoreApplication::applicationName());
     } catch (const std::exception& e) {
-        Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("Form_Load"));
+        Utilidades::InformaError(e, QStringLiteral("Form_Load"));
     }
     LimpiarPantalla();
     CargaFlexGrid();
@@ -210,7 +210,7 @@ bool frmMA_INDAJUSTE::CargaFlexGrid()
             // A year that could not be read is not offered for editing: saving
             // the empty grid would replace its rows.
             MsFlex_Inicializa();
-            Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("CargaFlexGrid"));
+            Utilidades::InformaError(e, QStringLiteral("CargaFlexGrid"));
             ok = false;
         }
     }
@@ -236,7 +236,7 @@ void frmMA_INDAJUSTE::ObtieneCoeficientes()
             try {
                 if (auto s = ajuste::ValoresMes(ctx_.con(), cierre_->anio, cierre_->mes)) cierre = *s;
             } catch (const std::exception& e) {
-                Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("ObtieneCoeficientes"));
+                Utilidades::InformaError(e, QStringLiteral("ObtieneCoeficientes"));
             }
         }
     }
@@ -361,7 +361,7 @@ bool frmMA_INDAJUSTE::ActualizarDatos()
         // Rolled back: the stored year and the grid stay as they were.
         ventanas::CursorEspera(false);
         ErrorCampo = true;
-        Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("ActualizarDatos"));
+        Utilidades::InformaError(e, QStringLiteral("ActualizarDatos"));
         return false;
     }
     LimpiarPantalla();
@@ -456,6 +456,7 @@ void frmMA_INDAJUSTE::closeEvent(QCloseEvent* e)
     try {
         RegistraEgreso(ctx_, *this);
     } catch (const std::exception& ex) {
+        Utilidades::registrarDetalle(ex, QStringLiteral("RegistraEgreso"));
         dialogos().MsgBox(descripcionDeError(ex), vbOKOnly, windowTitle());
     }
     e->accept();

@@ -23,7 +23,7 @@ QWidget* mostrarJerarquiaCuentas(Conexion& con)
     try {
         cuentas = con.ObtenerRecordset(QStringLiteral("SELECT CODIGO, DESCRIPCION FROM MA_CUENTAS ORDER BY CODIGO")).todas();
     } catch (const std::exception& e) {
-        Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("JerarquiaCuentas"));
+        Utilidades::InformaError(e, QStringLiteral("JerarquiaCuentas"));
         return nullptr;
     }
     auto* d = new QDialog(ventanaPrincipal());

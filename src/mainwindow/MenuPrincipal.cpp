@@ -6,6 +6,7 @@
 #include "Errores.h"
 #include "lbm_Seguridad.h"
 #include "Sonido.h"
+#include "Utilidades.h"
 
 #include <QAction>
 #include <QCursor>
@@ -59,6 +60,7 @@ void ControladorMenu::ejecutarItem(const QString& nombre)
     try {
         despacho_.ejecutar(nombre);
     } catch (const std::exception& e) {
+        Utilidades::registrarDetalle(e, nombre);
         dialogos().MsgBox(QStringLiteral("Ha ocurrido un error : ") + descripcionDeError(e), vbCritical, QStringLiteral("Aviso al operador"));
     } catch (...) {
         dialogos().MsgBox(QStringLiteral("Ha ocurrido un error : error desconocido"), vbCritical, QStringLiteral("Aviso al operador"));

@@ -332,6 +332,7 @@ void frmMDI::MnuArchivosSalir_Click()
         GrabarIniSalida(inicio_);
         if (terminarProceso) terminarProceso(0);
     } catch (const std::exception& e) {
+        Utilidades::registrarDetalle(e, QStringLiteral("Salir"));
         plataforma::dialogos().MsgBox(QStringLiteral("Ha ocurrido un error : ") + descripcionDeError(e), plataforma::vbCritical,
                                       QStringLiteral("Aviso al operador"));
     }

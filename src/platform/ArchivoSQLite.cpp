@@ -143,7 +143,7 @@ bool esCodigoDeArchivoDaniado(int codigo)
     return primario == SQLITE_CORRUPT || primario == SQLITE_NOTADB;
 }
 
-QString mensajeAlAbrir(const QString& archivo, int codigo, const QString& textoMotor)
+QString mensajeAlAbrir(const QString& archivo, int codigo)
 {
     QString primera;
     switch (codigo & 0xff) {
@@ -192,8 +192,7 @@ QString mensajeAlAbrir(const QString& archivo, int codigo, const QString& textoM
         primera = QStringLiteral("No se pudo abrir el archivo de la empresa %1.").arg(nombre(archivo));
         break;
     }
-    const QString motor = textoMotor.trimmed();
-    return motor.isEmpty() ? primera : primera + u'\n' + motor;
+    return primera;
 }
 
 RevisionIntegridad::RevisionIntegridad(const QString& archivo) : archivo_(archivo)
@@ -216,6 +215,13 @@ QString RevisionIntegridad::resultado()
     std::unique_lock<std::mutex> g(m_);
     fin_.wait(g, [this] { return terminada_; });
     return resultado_;
+}
+
+QString RevisionIntegridad::hallazgos()
+{
+    std::unique_lock<std::mutex> g(m_);
+    fin_.wait(g, [this] { return terminada_; });
+    return hallazgos_;
 }
 
 void RevisionIntegridad::correr()
@@ -253,15 +259,18 @@ void RevisionIntegridad::correr()
         bd_ = nullptr;
     }
     sqlite3_close(bd);
-    QString mensaje;
+    QString mensaje, detalle;
     if (!errorMotor.isEmpty()) {
-        mensaje = mensajeDaniado(archivo_) + u'\n' + errorMotor;
+        mensaje = mensajeDaniado(archivo_);
+        detalle = errorMotor;
     } else if (problemas > 0) {
         if (problemas > hallado.size()) hallado << QStringLiteral("(y %1 problemas más)").arg(problemas - hallado.size());
-        mensaje = mensajeDaniado(archivo_) + u'\n' + hallado.join(u'\n');
+        mensaje = mensajeDaniado(archivo_);
+        detalle = hallado.join(u'\n');
     }
     std::lock_guard<std::mutex> g(m_);
     resultado_ = mensaje;
+    hallazgos_ = detalle;
     terminada_ = true;
     fin_.notify_all();
 }

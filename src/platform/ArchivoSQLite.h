@@ -32,8 +32,10 @@ public:
     RevisionIntegridad& operator=(const RevisionIntegridad&) = delete;
     // Waits for the check: "" when the file is sound (or could not be read to
     // the end for a reason other than damage, which the statements will meet
-    // themselves), else the message for a damaged file with the engine's findings.
+    // themselves), else the message for a damaged file.
     QString resultado();
+    // What the engine found, in its words (after resultado()): for the error log.
+    QString hallazgos();
 
 private:
     void correr();
@@ -44,6 +46,7 @@ private:
     bool detener_ = false;
     sqlite3* bd_ = nullptr; // while the check runs (to interrupt it)
     QString resultado_;
+    QString hallazgos_;
     std::thread hilo_;
 };
 
@@ -54,9 +57,8 @@ private:
 QString comprobarAntesDeAbrir(const QString& archivo);
 
 // The message for an error the engine gave while the file was being opened
-// (primary or extended result code, the engine's text): a Spanish first line
-// naming the file and the cause, the engine's text on the second.
-QString mensajeAlAbrir(const QString& archivo, int codigo, const QString& textoMotor);
+// (primary or extended result code): names the file and the cause.
+QString mensajeAlAbrir(const QString& archivo, int codigo);
 
 // The message for a file found damaged (by the check at start-up or by an
 // error met later): names the file and says what to do.

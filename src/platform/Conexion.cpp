@@ -3,6 +3,7 @@
 #include "AnalisisSQL.h"
 #include "ArchivoSQLite.h"
 #include "MotorBD.h"
+#include "Utilidades.h"
 
 #include <QFile>
 #include <QFileInfo>
@@ -62,10 +63,38 @@ void Conexion::setDatos(const DatosConexion& d) { datos_ = d; }
 Motor Conexion::motor() const { return datos_.esSQLite() ? Motor::SQLite : Motor::PostgreSQL; }
 QString Conexion::Driver() const { return MotorBD::de(motor()).driver(); }
 
+namespace {
+
+// A PostgreSQL server that refused the connection, in the program's words.
+QString mensajeAlConectar(const DatosConexion& d, const QString& textoMotor)
+{
+    const QString servidor = d.server.trimmed(), base = d.dbName.trimmed();
+    if (textoMotor.contains(QLatin1String("password authentication failed")) ||
+        textoMotor.contains(QLatin1String("no password supplied")) || textoMotor.contains(QLatin1String("role \"")))
+        return QStringLiteral("El servidor de base de datos %1 no aceptó el usuario %2 o su contraseña para la base %3.")
+            .arg(servidor, d.usuario, base);
+    if (textoMotor.contains(QLatin1String("database \"")) && textoMotor.contains(QLatin1String("does not exist")))
+        return QStringLiteral("No existe la base de datos %1 en el servidor %2.").arg(base, servidor);
+    return QStringLiteral("No se pudo conectar con el servidor de base de datos %1 (base %2): verifique que el servidor "
+                          "esté en marcha y que se pueda llegar a él por la red.")
+        .arg(servidor, base);
+}
+
+} // namespace
+
+void Conexion::registrarFallaAlAbrir(const QString& textoMotor)
+{
+    detalleUltimoError_ = textoMotor.trimmed();
+    if (detalleUltimoError_.isEmpty()) return;
+    // The operator reads the program's message; the engine's own text goes to the error log.
+    Utilidades::escribirLog(0, ultimoError_ + u'\n' + detalleUltimoError_, QStringLiteral("Conexion.Abrir"));
+}
+
 bool Conexion::Abrir()
 {
     Cerrar();
     ultimoError_.clear();
+    detalleUltimoError_.clear();
     if (QSqlDatabase::contains(nombre_)) {
         db_ = QSqlDatabase();
         QSqlDatabase::removeDatabase(nombre_);
@@ -87,8 +116,9 @@ bool Conexion::Abrir()
     }
     if (!db_.open()) {
         const QSqlError e = db_.lastError();
-        ultimoError_ = esSQLite ? archivo_sqlite::mensajeAlAbrir(archivo, e.nativeErrorCode().toInt(), e.databaseText())
-                                : e.text();
+        ultimoError_ = esSQLite ? archivo_sqlite::mensajeAlAbrir(archivo, e.nativeErrorCode().toInt())
+                                : mensajeAlConectar(datos_, e.text());
+        registrarFallaAlAbrir(esSQLite ? e.databaseText() : e.text());
         return false;
     }
     perdida_ = false;
@@ -112,10 +142,8 @@ bool Conexion::Abrir()
         }
         setTiempoEspera(tiempoEspera_);
     } catch (const ErrorBD& e) {
-        // The engine's own text is the last line of the description.
-        ultimoError_ = esSQLite ? archivo_sqlite::mensajeAlAbrir(archivo, e.estado().toInt(),
-                                                                 e.descripcion().section(u'\n', -1))
-                                : e.descripcion();
+        ultimoError_ = esSQLite ? archivo_sqlite::mensajeAlAbrir(archivo, e.estado().toInt()) : e.descripcion();
+        registrarFallaAlAbrir(e.detalle());
         sqlite_ = nullptr;
         daniado_ = false;
         abierta_ = false;
@@ -276,12 +304,15 @@ void Conexion::fallar(const ErrorBD& e)
     if (sqlite_ && archivo_sqlite::esCodigoDeArchivoDaniado(e.estado().toInt())) {
         // The file is damaged: this command stops, and nothing more is written to it.
         daniado_ = true;
-        mensajeDaniado_ = archivo_sqlite::mensajeDaniado(datos_.dbName.trimmed()) + u'\n' + e.descripcion();
-        const ErrorBD d(e.numero(), mensajeDaniado_, e.estado(), e.sql(), e.causa());
+        mensajeDaniado_ = archivo_sqlite::mensajeDaniado(datos_.dbName.trimmed());
+        detalleDaniado_ = e.detalle();
+        const ErrorBD d(e.numero(), mensajeDaniado_, e.estado(), e.sql(), e.causa(), detalleDaniado_);
         ultimoErrorSQL_ = d.descripcion();
+        detalleUltimoErrorSQL_ = d.detalle();
         throw d;
     }
     ultimoErrorSQL_ = e.descripcion();
+    detalleUltimoErrorSQL_ = e.detalle();
     throw e;
 }
 
@@ -332,7 +363,7 @@ std::unique_ptr<QSqlQuery> Conexion::preparar(const QString& sql, const Params& 
         for (int i = 0; i < p.size(); ++i) q->bindValue(i, valorParaColumna(p[i], i < (int)columnas.size() ? columnas[i] : QString()));
     } catch (const ErrorBD& e) {
         devolver(std::move(q), sql);
-        fallar(ErrorBD(e.numero(), e.descripcion(), e.estado(), sql));
+        fallar(ErrorBD(e.numero(), e.descripcion(), e.estado(), sql, e.causa(), e.detalle()));
     }
     if (!q->exec()) {
         try {
@@ -386,7 +417,7 @@ int Conexion::ejecutarAccionSQLite(const QString& sql, const Params& p)
             valores.push_back(valorParaColumna(p[i], i < (int)columnas.size() ? columnas[i] : QString()));
         return motor_sqlite::ejecutarAccion(sqlite_, cache_->acciones, sql, valores);
     } catch (const ErrorBD& e) {
-        fallar(e.sql().isEmpty() ? ErrorBD(e.numero(), e.descripcion(), e.estado(), sql, e.causa()) : e);
+        fallar(e.sql().isEmpty() ? ErrorBD(e.numero(), e.descripcion(), e.estado(), sql, e.causa(), e.detalle()) : e);
     }
 }
 
@@ -437,7 +468,7 @@ void Conexion::confirmarTransaccion()
                                 QStringLiteral("No se confirmaron los cambios: una sentencia falló dentro de la transacción "
                                                "y todos sus cambios se deshicieron.") +
                                     (ultimoErrorSQL_.isEmpty() ? QString() : u'\n' + ultimoErrorSQL_),
-                                QString(), QString(), ErrorBD::Causa::TransaccionFallida));
+                                QString(), QString(), ErrorBD::Causa::TransaccionFallida, detalleUltimoErrorSQL_));
     }
     if (nivelTransaccion_ == 1) {
         for (auto& [s, v] : cache_->libres)

@@ -42,9 +42,11 @@
 //    Results: a MONEDA column, and SUM/TOTAL/MAX/MIN/ABS of one (also inside
 //    COALESCE/IFNULL with 0), read back as amounts on both backends.
 //  * Dates are bound as QDate/QDateTime and read with Fila::fecha()/fechaHora().
-//  * A failing statement throws ErrorBD (number + the database's description;
-//    for a lock time-out, a full disk, a lost connection, a deadlock or a
-//    serialisation failure a Spanish first line with the cause comes first).
+//  * A failing statement throws ErrorBD: number, the program's Spanish message
+//    for the operator (descripcion: the cause for a lock time-out, a full disk,
+//    a lost connection, a deadlock, a serialisation failure, a duplicate key, a
+//    text too long for its column...) and the engine's own text as the detail
+//    (detalle), which only the error log shows.
 //  * A statement that fails inside a transaction marks its level (transaction or
 //    savepoint): confirming that level then rolls it back and throws. Rolling the
 //    savepoint back clears the mark and leaves the enclosing level usable.
@@ -99,9 +101,12 @@ public:
         NoEnCatalogo,       // a table, view or column the database does not have
         ClaveDuplicada      // a unique key another row already holds (SQLite 2067/1555, SQLSTATE 23505)
     };
-    ErrorBD(int numero, QString descripcion, QString estado = QString(), QString sql = QString(), Causa causa = Causa::Otra);
-    // An error the engine reported: classified by its native code, with a Spanish
-    // first line naming the cause (when known) and the engine's text as the second.
+    ErrorBD(int numero, QString descripcion, QString estado = QString(), QString sql = QString(), Causa causa = Causa::Otra,
+            QString detalle = QString());
+    // An error the engine reported: classified by its native code; the
+    // description is the program's own Spanish message (the cause when it is
+    // known, else what was refused, else that the database did not complete
+    // the operation) and the engine's text is the detail, for the error log.
     // conexionCerrada: the driver reports the connection gone.
     static ErrorBD delMotor(Motor m, const QString& estado, const QString& textoMotor, const QString& sql,
                             bool conexionCerrada = false);
@@ -263,16 +268,18 @@ public:
     QString Driver() const;
     Motor motor() const;
 
-    // Opens the connection; returns Conectado(). Why it failed: ultimoError().
-    // A SQLite file that does not exist is not created (see crearBaseSQLite);
-    // one that cannot be used (read-only file or folder, damaged, not a
-    // database, locked) is refused with a Spanish first line naming the file and
-    // the cause, the engine's text on the second; an empty file is left empty.
+    // Opens the connection; returns Conectado(). Why it failed: ultimoError(),
+    // the program's Spanish message; the engine's own text (detalleUltimoError)
+    // is written to the error log. A SQLite file that does not exist is not
+    // created (see crearBaseSQLite); one that cannot be used (read-only file or
+    // folder, damaged, not a database, locked) is refused naming the file and
+    // the cause; an empty file is left empty.
     bool Abrir();
     bool Abrir(const DatosConexion& d) { setDatos(d); return Abrir(); }
     bool Conectado() const;
     void Cerrar();
     QString ultimoError() const { return ultimoError_; }
+    QString detalleUltimoError() const { return detalleUltimoError_; }
     // Text that names the connection for viewers and companion programs.
     QString CadenaConexion() const;
     // Statement time-out in seconds (SQLite: busy time-out; PostgreSQL: statement_timeout).
@@ -372,7 +379,8 @@ public:
     // thread of its own and returns at once; the first statement that writes
     // waits for its end. verificarArchivo waits for it (starting it when it was
     // not started): "" when the file is sound, else the message that names the
-    // file and says what to do, with the engine's findings. A damaged file, and
+    // file and says what to do (the engine's findings go to the error log, and
+    // are the detail of the errors that refuse writing). A damaged file, and
     // any later engine error that says the file is damaged, leave the connection
     // refusing every statement that writes (with that message) until it is
     // opened again: nothing more is written to it. PostgreSQL: nothing to check.
@@ -412,6 +420,8 @@ private:
     // Opened by the program, not closed by it, yet the driver says it is closed.
     bool cerradaSinCerrar() const;
     [[noreturn]] void fallar(const ErrorBD& e);
+    // The engine's text of a failed opening: kept, and written to the error log.
+    void registrarFallaAlAbrir(const QString& textoMotor);
     void ejecutarDirecto(const QString& sql);
     int ejecutarAccionSQLite(const QString& sql, const Params& p);
     bool leeEnFlujo() const;
@@ -427,14 +437,17 @@ private:
     DatosConexion datos_;
     QString nombre_;
     QString ultimoError_;
+    QString detalleUltimoError_;
     int tiempoEspera_ = 30;
     int nivelTransaccion_ = 0;
     QString ultimoErrorSQL_;
+    QString detalleUltimoErrorSQL_;
     EstadoTransaccion estadoTransaccion_; // one level per open transaction or savepoint
     std::vector<bool> fallaNivel_;                     // one per open level
     bool perdida_ = false;
     bool daniado_ = false;
-    QString mensajeDaniado_; // what the check found (empty: the plain message)
+    QString mensajeDaniado_; // the message for the damaged file (empty: the plain one)
+    QString detalleDaniado_; // what the engine found
     std::unique_ptr<archivo_sqlite::RevisionIntegridad> revision_;
     // Waits for the file's check, if one runs; afterwards daniado_ holds its answer.
     void esperarVerificacion();

@@ -17,19 +17,25 @@ bool nombreBaseValido(const QString& n)
 }
 
 // Runs an administrative statement on the server's "postgres" database.
+// Why a connection did not open, with the engine's text on the next line.
+QString conDetalle(const Conexion& c)
+{
+    return c.detalleUltimoError().isEmpty() ? c.ultimoError() : c.ultimoError() + u'\n' + c.detalleUltimoError();
+}
+
 bool adminPg(const DatosConexion& d, const QString& sql, QString* error)
 {
     Conexion admin;
     DatosConexion servidor = d;
     servidor.dbName = QStringLiteral("postgres");
     if (!admin.Abrir(servidor)) {
-        if (error) *error = admin.ultimoError();
+        if (error) *error = conDetalle(admin);
         return false;
     }
     try {
         admin.EjecutarSQL(sql);
     } catch (const ErrorBD& e) {
-        if (error) *error = e.descripcion();
+        if (error) *error = textoParaRegistro(e); // for the creation tool's console: with the engine's text
         return false;
     }
     return true;
@@ -59,7 +65,7 @@ bool crearEmpresa(const DatosConexion& d, bool conDemo, bool reemplazar, QString
     if (reemplazar && !eliminarEmpresa(d, error)) return false;
     if (d.server.trimmed().isEmpty()) {
         if (!c.crearBaseSQLite(d.dbName)) {
-            if (error) *error = c.ultimoError();
+            if (error) *error = conDetalle(c);
             return false;
         }
     } else {
@@ -70,7 +76,7 @@ bool crearEmpresa(const DatosConexion& d, bool conDemo, bool reemplazar, QString
         if (!adminPg(d, QStringLiteral("CREATE DATABASE \"%1\" ENCODING 'UTF8' TEMPLATE template0").arg(d.dbName), error))
             return false;
         if (!c.Abrir()) {
-            if (error) *error = c.ultimoError();
+            if (error) *error = conDetalle(c);
             return false;
         }
     }
@@ -79,7 +85,7 @@ bool crearEmpresa(const DatosConexion& d, bool conDemo, bool reemplazar, QString
         esquema.aplicarEsquema(conDemo);
         if (conDemo && conAsientosDemo) esquema.cargarAsientosDemo();
     } catch (const ErrorBD& e) {
-        if (error) *error = e.descripcion();
+        if (error) *error = textoParaRegistro(e); // for the creation tool's console: with the engine's text
         return false;
     }
     return true;

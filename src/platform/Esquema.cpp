@@ -3,6 +3,7 @@
 // described in db/README.md.
 #include "Conexion.h"
 #include "Esquema.h"
+#include "Utilidades.h"
 #include "MotorBD.h"
 
 #include <QDateTime>
@@ -455,7 +456,8 @@ void EsquemaEmpresa::correrArchivoSql(const QString& archivo, bool esDatos, int 
         try {
             c_.EjecutarSQL(s);
         } catch (const ErrorBD& e) {
-            throw ErrorBD(e.numero(), QFileInfo(archivo).fileName() + QStringLiteral(": ") + e.descripcion(), e.estado(), s);
+            throw ErrorBD(e.numero(), QFileInfo(archivo).fileName() + QStringLiteral(": ") + e.descripcion(), e.estado(), s,
+                          e.causa(), e.detalle());
         }
     }
 }
@@ -555,6 +557,7 @@ QString EsquemaEmpresa::verificarEsquema()
             try {
                 actualizarEsquema();
             } catch (const ErrorBD& e) {
+                Utilidades::registrarDetalle(e, QStringLiteral("Actualizar esquema"));
                 return QStringLiteral("No se pudo actualizar la base de datos de la empresa %1 de la versión %2 a la %3; "
                                       "quedó como estaba.\n")
                            .arg(nombre)
@@ -566,6 +569,7 @@ QString EsquemaEmpresa::verificarEsquema()
         }
         }
     } catch (const ErrorBD& e) {
+        Utilidades::registrarDetalle(e, QStringLiteral("Verificar esquema"));
         return QStringLiteral("No se pudo leer la versión de la base de datos %1.\n").arg(nombre) + e.descripcion();
     }
     return QString();

@@ -4,6 +4,7 @@
 #include "Dialogos.h"
 #include "DialogosQt.h"
 #include "Entorno.h"
+#include "Utilidades.h"
 
 #include <QDir>
 #include <QFont>
@@ -457,7 +458,8 @@ private:
                 res.filas = d.filas;
                 if (!d.ok) error = d.error;
             } catch (const std::exception& e) {
-                error = QString::fromUtf8(e.what());
+                Utilidades::registrarDetalle(e, QStringLiteral("VistaPrevia"));
+                error = descripcionDeError(e);
             }
         });
         vista.exec();

@@ -104,6 +104,16 @@ void Utilidades::escribirLog(int numero, const QString& descripcion, const QStri
        << " | " << d << "\n";
 }
 
+void Utilidades::escribirLog(const std::exception& e, const QString& procedimiento)
+{
+    escribirLog(numeroDeError(e), textoParaRegistro(e), procedimiento);
+}
+
+void Utilidades::registrarDetalle(const std::exception& e, const QString& procedimiento)
+{
+    if (!detalleDeError(e).isEmpty()) escribirLog(e, procedimiento);
+}
+
 QString Utilidades::LineaDeLista(const std::exception& e, const QString& procedimiento)
 {
     const QString d = descripcionDeError(e);
@@ -114,7 +124,7 @@ QString Utilidades::LineaDeLista(const std::exception& e, const QString& procedi
         if (!primera.isEmpty()) break;
     }
     if (primera.isEmpty()) primera = QStringLiteral("Error ") + QString::number(numeroDeError(e));
-    if (primera != d.trimmed()) escribirLog(numeroDeError(e), d, procedimiento);
+    if (primera != d.trimmed() || !detalleDeError(e).isEmpty()) escribirLog(e, procedimiento);
     return primera;
 }
 

@@ -51,18 +51,28 @@ public:
     // dialog seam, and defined with it: only the window level calls it), writes a
     // line into ArchivoLog and returns the answer:
     // 4 = repeat the failing statement, 5 = go on with the next, 3 (or any other) = leave.
+    // The box shows the description; the log keeps the detail too (the
+    // database engine's own text), which the operator never sees.
     static int ManejaError(const std::exception& e, const QString& procedimiento);
-    static int ManejaError(int numero, const QString& descripcion, const QString& procedimiento);
+    static int ManejaError(int numero, const QString& descripcion, const QString& procedimiento,
+                           const QString& detalle = QString());
     // Reports an error without offering to go on (inside a transaction); logs it too. Returns 3.
-    static int InformaError(int numero, const QString& descripcion, const QString& procedimiento);
+    static int InformaError(const std::exception& e, const QString& procedimiento);
+    static int InformaError(int numero, const QString& descripcion, const QString& procedimiento,
+                            const QString& detalle = QString());
     // Error-log file, set at start-up from the settings ("TbErr.Log" in the
     // user's folder while it is empty).
     static QString ArchivoLog;
     static QString archivoLog();
     static void escribirLog(int numero, const QString& descripcion, const QString& procedimiento);
+    // The error's description and detail (textoParaRegistro).
+    static void escribirLog(const std::exception& e, const QString& procedimiento);
+    // Logs the error only when it has a detail the operator is not shown (for
+    // the places that show its description in a box of their own).
+    static void registrarDetalle(const std::exception& e, const QString& procedimiento);
     // An error as one entry of a list (a reception's rejected lines): the first
-    // line of its text, which is the program's own where it has one; a text of
-    // more lines (an engine's message and its detail) goes whole to the error log.
+    // line of its description; an error with a detail (the engine's text) or a
+    // description of more lines goes whole to the error log.
     static QString LineaDeLista(const std::exception& e, const QString& procedimiento);
 
     static QString NuloATexto(const QVariant& v);

@@ -4,6 +4,7 @@
 #include "Dialogos.h"
 #include "Errores.h"
 #include "ProgresoVentana.h"
+#include "Utilidades.h"
 #include "UtilidadesVentanas.h"
 
 #include <QCloseEvent>
@@ -138,6 +139,7 @@ void VentanaCorrida::closeEvent(QCloseEvent* e)
     try {
         if (registrarEgreso_) registrarEgreso_();
     } catch (const std::exception& ex) {
+        Utilidades::registrarDetalle(ex, QStringLiteral("RegistraEgreso"));
         plataforma::dialogos().MsgBox(descripcionDeError(ex), plataforma::vbOKOnly, windowTitle());
     }
     cerrando();

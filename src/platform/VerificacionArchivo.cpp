@@ -1,6 +1,7 @@
 #include "Conexion.h"
 
 #include "ArchivoSQLite.h"
+#include "Utilidades.h"
 
 #include <sqlite3.h>
 
@@ -23,10 +24,15 @@ void Conexion::esperarVerificacion()
 {
     if (!revision_) return;
     const QString m = revision_->resultado();
+    const QString hallado = revision_->hallazgos();
     revision_.reset();
     if (!m.isEmpty()) {
         daniado_ = true;
         mensajeDaniado_ = m;
+        detalleDaniado_ = hallado;
+        // The operator reads the message; what the engine found goes to the error log.
+        Utilidades::escribirLog(SQLITE_CORRUPT, hallado.isEmpty() ? m : m + u'\n' + hallado,
+                                QStringLiteral("Verificación del archivo"));
     }
 }
 
@@ -36,7 +42,7 @@ void Conexion::exigirArchivoSano(const QString& sql)
     esperarVerificacion();
     if (!daniado_) return;
     const QString m = mensajeDaniado_.isEmpty() ? archivo_sqlite::mensajeDaniado(datos_.dbName.trimmed()) : mensajeDaniado_;
-    throw ErrorBD(SQLITE_CORRUPT, m, QString::number(SQLITE_CORRUPT), sql);
+    throw ErrorBD(SQLITE_CORRUPT, m, QString::number(SQLITE_CORRUPT), sql, ErrorBD::Causa::Otra, detalleDaniado_);
 }
 
 void Conexion::iniciarVerificacionArchivo()

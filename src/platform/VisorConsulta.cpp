@@ -74,7 +74,7 @@ QWidget* VisorConsulta::Mostrar(Conexion& con, const QString& sql, const Params&
         }
     } catch (const std::exception& e) {
         for (auto& fila : celdas) qDeleteAll(fila);
-        Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("VisorConsulta"));
+        Utilidades::InformaError(e, QStringLiteral("VisorConsulta"));
         return nullptr;
     }
     // Over a modal window the viewer opens as its child, so that it takes input

@@ -160,6 +160,7 @@ QString Contabilizador::Contabiliza(const ComprobanteValidado& c, TestigoRecepci
         // In a batch the caller undoes the line (or the batch) and replays;
         // alone, the voucher's own transaction has rolled everything back.
         if (enLote_) throw;
+        Utilidades::registrarDetalle(e, QStringLiteral("Contabiliza"));
         return e.descripcion().isEmpty() ? QStringLiteral("Error ") + QString::number(e.numero()) : e.descripcion();
     } catch (const ErrorVexa& e) {
         return e.descripcion().isEmpty() ? QStringLiteral("Error ") + QString::number(e.numero()) : e.descripcion();

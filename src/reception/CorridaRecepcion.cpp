@@ -25,6 +25,7 @@ ResultadoCorrida RecibirInterface(ContextoEmpresa& ctx, const QString& definicio
         r.fin = ResultadoCorrida::Fin::Error;
         r.errorNumero = numeroDeError(e);
         r.error = descripcionDeError(e);
+        Utilidades::registrarDetalle(e, QStringLiteral("Recepción"));
     };
     std::optional<ContextoEmpresa::Corrida> corrida;
     try {

@@ -74,6 +74,7 @@ ResultadoCorridaVexa RecibirVexa(ContextoEmpresa& ctx, const QString& archivo, P
         r.fin = fin;
         r.errorNumero = numeroDeError(e);
         r.error = descripcionDeError(e);
+        Utilidades::registrarDetalle(e, QStringLiteral("Recepción"));
     };
     std::optional<ContextoEmpresa::Corrida> corrida;
     try {

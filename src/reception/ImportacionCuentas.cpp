@@ -483,6 +483,7 @@ ResultadoCorrida RecibirCuentas(ContextoEmpresa& ctx, const QString& definicion,
         r.fin = ResultadoCorrida::Fin::Error;
         r.errorNumero = numeroDeError(e);
         r.error = descripcionDeError(e);
+        Utilidades::registrarDetalle(e, QStringLiteral("Recepción de cuentas"));
     }
     if (iniciado) progreso.Cerrar();
     return r;

@@ -178,7 +178,8 @@ ResultadoRegistro RecepcionInterface::Procesa_Registro(const QString& linea)
     } catch (const std::exception& e) {
         r.mensaje = descripcionDeError(e);
         if (texto::recortar(r.mensaje).isEmpty()) r.mensaje = QStringLiteral("Error inesperado al validar la línea");
-        Utilidades::escribirLog(numeroDeError(e), r.mensaje, QStringLiteral("Procesa_Registro"));
+        Utilidades::escribirLog(numeroDeError(e), r.mensaje + (detalleDeError(e).isEmpty() ? QString() : u'\n' + detalleDeError(e)),
+                                QStringLiteral("Procesa_Registro"));
     }
     if (!r.valido()) r.comprobante = ComprobanteValidado();
     return r;

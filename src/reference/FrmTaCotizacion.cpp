@@ -313,6 +313,7 @@ void FrmTaCotizacion::UtilTeb1_ButtonClick(const QString& clave)
         }
     } catch (const std::exception& e) {
         if (numeroDeError(e) == 5) return;
+        Utilidades::registrarDetalle(e, QStringLiteral("UtilTeb1_ButtonClick"));
         dialogos().MsgBox(descripcionDeError(e), vbCritical, QStringLiteral("Aviso al operador"));
     }
 }

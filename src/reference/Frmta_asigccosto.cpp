@@ -161,7 +161,7 @@ void Frmta_asigccosto::reportar(const std::exception& e, const QString& procedim
 {
     ventanas::CursorEspera(false);
     HayError = true;
-    Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), procedimiento);
+    Utilidades::InformaError(e, procedimiento);
 }
 
 void Frmta_asigccosto::Generar()
@@ -480,6 +480,7 @@ void Frmta_asigccosto::UtilTeb1_ButtonClick(const QString& clave)
             }
         }
     } catch (const std::exception& e) {
+        Utilidades::registrarDetalle(e, QStringLiteral("UtilTeb1_ButtonClick"));
         dialogos().MsgBox(descripcionDeError(e), vbCritical, QStringLiteral("Aviso al operador"));
     }
 }

@@ -162,7 +162,7 @@ void FrmTareas::Campo_Valida()
     try {
         existe = ExisteUsuario(ctx_.con(), nombre);
     } catch (const std::exception& e) {
-        Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("Campo_Valida"));
+        Utilidades::InformaError(e, QStringLiteral("Campo_Valida"));
         return;
     }
     if (!existe) {
@@ -182,7 +182,7 @@ void FrmTareas::Asignar_Datos(const QString& usuario)
     try {
         concedidas = TareasConcedidas(ctx_.con(), usuario);
     } catch (const std::exception& e) {
-        Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("Asignar_Datos"));
+        Utilidades::InformaError(e, QStringLiteral("Asignar_Datos"));
         return;
     }
     InicializaLST();
@@ -258,7 +258,7 @@ void FrmTareas::Actualizar_Datos()
         setEnabled(true);
         ocupado_ = false;
         HayError = true;
-        Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("Actualizar_Datos"));
+        Utilidades::InformaError(e, QStringLiteral("Actualizar_Datos"));
         return;
     }
     setEnabled(true);
@@ -269,7 +269,7 @@ void FrmTareas::Actualizar_Datos()
             try {
                 AplicaPermisos(usuario, *menu_, ctx_.con());
             } catch (const std::exception& e) {
-                Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("AplicaPermisos"));
+                Utilidades::InformaError(e, QStringLiteral("AplicaPermisos"));
             }
         }
         return;
@@ -285,7 +285,7 @@ void FrmTareas::ConsultaUsuario()
     try {
         elegido = DefinirConsulta(ctx_.con(), QStringLiteral("TA_USUARIOS"), columnas, true);
     } catch (const std::exception& e) {
-        Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("ConsultaUsuario"));
+        Utilidades::InformaError(e, QStringLiteral("ConsultaUsuario"));
         return;
     }
     TxtFields->setText(texto::recortar(elegido));

@@ -98,7 +98,7 @@ void RP_Acceso::LlenarUsuarios(QComboBox* c)
         c->setCurrentIndex(-1);
         c->setEditText(QString());
     } catch (const std::exception& e) {
-        Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("LlenarUsuarios"));
+        Utilidades::InformaError(e, QStringLiteral("LlenarUsuarios"));
     }
 }
 
@@ -137,6 +137,7 @@ bool RP_Acceso::EmitirReporte(int destino)
     try {
         error = EmitirReporteAcceso(ctx_, motor, p);
     } catch (const std::exception& e) {
+        Utilidades::registrarDetalle(e, QStringLiteral("EmitirReporteAcceso"));
         error = descripcionDeError(e);
     }
     TBarRep1->setEnabled(true);

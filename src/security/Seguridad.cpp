@@ -120,7 +120,7 @@ void RegistraEgreso(Conexion& con, const QString& usuario, const QString& formul
                         {plataforma::ahora(), fila->valor(QStringLiteral("ID"))});
     } catch (const std::exception& e) {
         // The window is closing: a failed stamp must not stop it, but it goes to the error log.
-        Utilidades::escribirLog(numeroDeError(e), descripcionDeError(e), QStringLiteral("RegistraEgreso"));
+        Utilidades::escribirLog(e, QStringLiteral("RegistraEgreso"));
     } catch (...) {
         Utilidades::escribirLog(0, QStringLiteral("Error desconocido"), QStringLiteral("RegistraEgreso"));
     }

@@ -239,14 +239,15 @@ void frmTA_Usuarios::errorDeDatos(const std::exception& e, const QString& proced
 {
     // A database's text may quote the row it refused: no typed password nor its
     // stored form reaches the operator or the error log.
-    QString d = descripcionDeError(e);
+    QString d = descripcionDeError(e), detalle = detalleDeError(e);
     for (size_t i = 1; i < TxtFields.size(); ++i)
-        for (const QString& clave : {TxtFields[i]->text(), texto::recortar(TxtFields[i]->text())}) {
-            // Too short a text would blot out ordinary words of the message.
-            if (clave.size() >= 2) d.replace(CodificaClave(clave), QStringLiteral("****"));
-            if (clave.size() >= 3) d.replace(clave, QStringLiteral("****"));
-        }
-    Utilidades::InformaError(numeroDeError(e), d, procedimiento);
+        for (const QString& clave : {TxtFields[i]->text(), texto::recortar(TxtFields[i]->text())})
+            for (QString* t : {&d, &detalle}) {
+                // Too short a text would blot out ordinary words of the message.
+                if (clave.size() >= 2) t->replace(CodificaClave(clave), QStringLiteral("****"));
+                if (clave.size() >= 3) t->replace(clave, QStringLiteral("****"));
+            }
+    Utilidades::InformaError(numeroDeError(e), d, procedimiento, detalle);
 }
 
 void frmTA_Usuarios::ocupado(bool si)

@@ -58,7 +58,7 @@ bool AsignaTodasLasTareas(const QString& usuario, const QList<QAction*>& items, 
         GrabaTareas(con, usuario, tareas);
         return true;
     } catch (const std::exception& e) {
-        Utilidades::InformaError(numeroDeError(e), descripcionDeError(e), QStringLiteral("AsignaTodasLasTareas"));
+        Utilidades::InformaError(e, QStringLiteral("AsignaTodasLasTareas"));
         return false;
     }
 }

@@ -231,7 +231,9 @@ TEST_P(Asistente, DiasDeCotizacionYFallaAlGuardar)
         if (c.creado) {
             EXPECT_EQ(mostrados(dlg).first(), kExito);
         } else {
-            EXPECT_TRUE(dlg.mostrados.first().texto.contains("dia rechazado")) << dlg.mostrados.first().texto.toStdString();
+            // The program's message; the engine's text (the trigger's) goes to the error log only.
+            EXPECT_TRUE(dlg.mostrados.first().texto.contains("La base de datos ")) << dlg.mostrados.first().texto.toStdString();
+            EXPECT_FALSE(dlg.mostrados.first().texto.contains("dia rechazado")) << dlg.mostrados.first().texto.toStdString();
             EXPECT_TRUE(w.CmdSiguiente->isEnabled()); // the window stays usable
             EXPECT_FALSE(con().enTransaccion());
         }

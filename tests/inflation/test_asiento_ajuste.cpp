@@ -721,7 +721,9 @@ TEST_P(AsientoAjuste, UnaFilaRechazadaDeshaceTodo)
         GrabarAjuste(*ctx, cabecera(), lineas);
         ADD_FAILURE() << "saved";
     } catch (const ErrorBD& e) {
-        EXPECT_TRUE(e.descripcion().contains("fila 2 vetada")) << e.descripcion().toStdString();
+        // The trigger's text is the engine's: kept for the error log, not shown.
+        EXPECT_FALSE(e.descripcion().contains("fila 2 vetada")) << e.descripcion().toStdString();
+        EXPECT_TRUE(e.detalle().contains("fila 2 vetada")) << e.detalle().toStdString();
     }
     EXPECT_EQ(contar("SELECT COUNT(*) FROM MV_ASIENTOS"), 0);
     EXPECT_EQ(ultimoNro("00RC", "R"), 310);

@@ -329,7 +329,9 @@ TEST_P(IndicesAjuste, GrabarYBorrar)
     valor(w, 1, 1, "15");
     w.UtilTeb1_ButtonClick("GRABAR");
     ASSERT_EQ(dlg.mostrados.size(), 1);
-    EXPECT_TRUE(dlg.ultimo().contains("julio vetado")) << dlg.ultimo().toStdString();
+    // The program's message; the engine's text (the trigger's) goes to the error log only.
+    EXPECT_TRUE(dlg.ultimo().contains("La base de datos ")) << dlg.ultimo().toStdString();
+    EXPECT_FALSE(dlg.ultimo().contains("julio vetado")) << dlg.ultimo().toStdString();
     EXPECT_EQ(dlg.mostrados[0].estilo & 7, vbOKOnly); // no "go on" inside a save
     EXPECT_EQ(guardado(2024), (std::map<int, std::pair<double, double>>{{1, {10, 0}}, {7, {70, 0}}}));
     EXPECT_FALSE(con().enTransaccion());

@@ -3,6 +3,7 @@
 // file and the cause and are left as they were found; a damaged file receives
 // nothing.
 #include "BaseDePrueba.h"
+#include "Utilidades.h"
 
 #include "ArchivoIni.h"
 #include "Dialogos.h"
@@ -90,8 +91,9 @@ protected:
 };
 
 // A file the program cannot work on is refused at start-up: the message names
-// the file and the cause (the engine's text, when it has one, on the next
-// line), and the file and its folder are left exactly as they were.
+// the file and the cause (the engine's text, when it has one, goes to the
+// error log, never to the box), and the file and its folder are left exactly
+// as they were.
 TEST_P(ArchivoAlArrancar, ArchivoQueNoSePuedeUsarSeRechazaYQuedaComoEstaba)
 {
     enum class Danio { Cortado, Encabezado, SoloLectura, CarpetaSoloLectura, Vacio };
@@ -130,6 +132,7 @@ TEST_P(ArchivoAlArrancar, ArchivoQueNoSePuedeUsarSeRechazaYQuedaComoEstaba)
         const QStringList archivosAntes = archivosDe(carpeta);
 
         linea(archivo);
+        QFile::remove(Utilidades::archivoLog());
         GuionDialogos g;
         bool arrancado;
         {
@@ -141,15 +144,18 @@ TEST_P(ArchivoAlArrancar, ArchivoQueNoSePuedeUsarSeRechazaYQuedaComoEstaba)
         EXPECT_FALSE(con().Conectado());
         ASSERT_EQ(g.mostrados.size(), 1);
         const QStringList lineas = g.mostrados[0].texto.split('\n');
-        ASSERT_GE(lineas.size(), 2);
+        ASSERT_EQ(lineas.size(), 2) << g.mostrados[0].texto.toStdString();
         EXPECT_EQ(lineas[0], "No se pudo conectar con la base de datos.");
         const QString esperada = QString(c.primeraLinea)
                                      .replace("%1", QDir::toNativeSeparators(archivo))
                                      .replace("%2", QDir::toNativeSeparators(carpeta));
         EXPECT_TRUE(lineas[1].startsWith(esperada)) << lineas[1].toStdString();
         if (*c.motor) {
-            ASSERT_GE(lineas.size(), 3);
-            EXPECT_EQ(lineas[2], QString::fromUtf8(c.motor));
+            QFile log(Utilidades::archivoLog());
+            ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+            const QString escrito = QString::fromUtf8(log.readAll());
+            EXPECT_TRUE(escrito.contains(lineas[1])) << escrito.toStdString();
+            EXPECT_TRUE(escrito.contains(QString::fromUtf8(c.motor))) << escrito.toStdString();
         }
         EXPECT_TRUE(bytesDe(archivo) == antes);
         EXPECT_EQ(archivosDe(carpeta), archivosAntes); // no -wal, -shm or -journal left behind

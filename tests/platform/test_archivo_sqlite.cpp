@@ -6,6 +6,7 @@
 #include "BaseDePrueba.h"
 
 #include "Conexion.h"
+#include "Utilidades.h"
 
 #include <QDir>
 #include <QFile>
@@ -107,7 +108,9 @@ TEST_P(ImportesEnteros, CadaColumnaDeImporteRechazaTextoYReal)
                     con().EjecutarSQL(QStringLiteral("UPDATE \"%1\" SET \"%2\" = %3").arg(tabla, col, malo));
                     ADD_FAILURE() << tabla.toStdString() << "." << col.toStdString() << " aceptó " << malo;
                 } catch (const ErrorBD& e) {
-                    EXPECT_TRUE(e.descripcion().contains("importe entero " + col)) << e.descripcion().toStdString();
+                    // The program's message names the column; the engine's names its check.
+                    EXPECT_TRUE(e.descripcion().startsWith("El importe de la columna " + col + " ")) << e.descripcion().toStdString();
+                    EXPECT_TRUE(e.detalle().contains("importe entero " + col)) << e.detalle().toStdString();
                 }
             }
             Transaccion t(con());
@@ -306,6 +309,8 @@ protected:
 // waits for it and is refused, and so is every later one; reads go on.
 TEST_P(ArchivoDaniado, LaVerificacionLoEncuentraYNoSeEscribeNada)
 {
+    QTemporaryDir registro;
+    Utilidades::ArchivoLog = registro.filePath("TbErr.Log");
     ASSERT_TRUE(con().Abrir()) << con().ultimoError().toStdString(); // its first page is sound
     EXPECT_EQ(EsquemaEmpresa(con()).verificarEsquema(), QString());                 // the check runs meanwhile
     for (int i = 0; i < 2; ++i) {
@@ -315,13 +320,23 @@ TEST_P(ArchivoDaniado, LaVerificacionLoEncuentraYNoSeEscribeNada)
         } catch (const ErrorBD& e) {
             EXPECT_TRUE(e.descripcion().startsWith(primera)) << e.descripcion().toStdString();
             EXPECT_TRUE(e.descripcion().contains("restaure la última copia de seguridad")) << e.descripcion().toStdString();
-            EXPECT_GE(e.descripcion().count('\n'), 1) << "lo que halló el motor, en otra línea";
+            EXPECT_FALSE(e.descripcion().contains('\n')) << e.descripcion().toStdString();
+            EXPECT_FALSE(e.detalle().isEmpty()) << "lo que halló el motor, aparte, para el registro de errores";
         }
     }
     EXPECT_THROW(Transaccion t(con()), ErrorBD);
     EXPECT_TRUE(con().archivoDaniado());
     EXPECT_EQ(con().BuscaValor("TA_CONFIGURACION", "Nombre", "VALOR", "CLAVE").toString(), "Distribuidora del Sur S.A.");
     EXPECT_TRUE(con().verificarArchivo().startsWith(primera));
+    // What the engine found is in the error log, after the program's message.
+    QFile log(Utilidades::ArchivoLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString escrito = QString::fromUtf8(log.readAll());
+    const QString mensaje = con().verificarArchivo();
+    const qsizetype i = escrito.indexOf(mensaje);
+    ASSERT_GE(i, 0) << escrito.toStdString();
+    EXPECT_FALSE(escrito.mid(i + mensaje.size()).section('\n', 0, 0).trimmed().isEmpty()) << escrito.toStdString();
+    Utilidades::ArchivoLog.clear();
     sinCambios();
 }
 
@@ -339,7 +354,8 @@ TEST_P(ArchivoDaniado, ElDanioHalladoDespuesDetieneElComando)
             ADD_FAILURE() << "se grabó en un archivo dañado";
         } catch (const ErrorBD& e) {
             EXPECT_TRUE(e.descripcion().startsWith(primera)) << e.descripcion().toStdString();
-            EXPECT_TRUE(e.descripcion().contains("malformed")) << e.descripcion().toStdString();
+            EXPECT_FALSE(e.descripcion().contains("malformed")) << e.descripcion().toStdString();
+            EXPECT_TRUE(e.detalle().contains("malformed")) << e.detalle().toStdString(); // for the error log
         }
         EXPECT_THROW(t.confirmar(), ErrorBD);
     }
@@ -356,7 +372,7 @@ TEST_P(ArchivoDaniado, ElDanioHalladoDespuesDetieneElComando)
 INSTANTIATE_TEST_SUITE_P(Motores, ArchivoDaniado, ::testing::Values(Motor::SQLite), prueba::nombreMotor);
 
 // Another program holds the file locked past the wait: the open is refused
-// naming the file and the cause, the engine's text on the next line.
+// naming the file and the cause; the engine's text goes to the error log.
 TEST(ArchivoBloqueado, OtroProgramaLoTieneBloqueado)
 {
     const QString programa = QStandardPaths::findExecutable(QStringLiteral("sqlite3"));
@@ -374,16 +390,24 @@ TEST(ArchivoBloqueado, OtroProgramaLoTieneBloqueado)
     while (!salida.contains("bloqueado") && otro.waitForReadyRead(60000)) salida += otro.readAllStandardOutput();
     ASSERT_TRUE(salida.contains("bloqueado")) << otro.readAllStandardError().toStdString();
 
+    Utilidades::ArchivoLog = dir.filePath("TbErr.Log");
     Conexion c;
     c.setTiempoEspera(1);
     c.setDatos(d);
     EXPECT_FALSE(c.Abrir());
-    const QStringList lineas = c.ultimoError().split('\n');
-    ASSERT_EQ(lineas.size(), 2) << c.ultimoError().toStdString();
-    EXPECT_TRUE(lineas[0].startsWith("Otro programa tiene bloqueado el archivo de la empresa " +
-                                     QDir::toNativeSeparators(d.dbName)))
-        << lineas[0].toStdString();
-    EXPECT_EQ(lineas[1], "database is locked");
+    EXPECT_FALSE(c.ultimoError().contains('\n')) << c.ultimoError().toStdString();
+    EXPECT_TRUE(c.ultimoError().startsWith("Otro programa tiene bloqueado el archivo de la empresa " +
+                                           QDir::toNativeSeparators(d.dbName)))
+        << c.ultimoError().toStdString();
+    EXPECT_EQ(c.detalleUltimoError(), "database is locked");
+    {
+        QFile log(Utilidades::ArchivoLog);
+        ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+        const QString registro = QString::fromUtf8(log.readAll());
+        EXPECT_TRUE(registro.contains(c.ultimoError())) << registro.toStdString();
+        EXPECT_TRUE(registro.contains("database is locked")) << registro.toStdString();
+    }
+    Utilidades::ArchivoLog.clear();
     otro.closeWriteChannel();
     ASSERT_TRUE(otro.waitForFinished(60000));
     EXPECT_TRUE(c.Abrir()) << c.ultimoError().toStdString(); // released: it opens

@@ -168,7 +168,8 @@ TEST_P(ConexionBD, ClaveDuplicadaSeReconocePorSuTipo)
         } catch (const ErrorBD& e) {
             EXPECT_TRUE(e.esClaveDuplicada()) << e.estado().toStdString() << " " << e.descripcion().toStdString();
             EXPECT_TRUE(e.descripcion().startsWith("Ya existe un registro con la misma clave")) << e.descripcion().toStdString();
-            EXPECT_FALSE(e.descripcion().section('\n', 1).trimmed().isEmpty()); // the engine's own text
+            EXPECT_FALSE(e.descripcion().contains('\n')) << e.descripcion().toStdString();
+            EXPECT_FALSE(e.detalle().trimmed().isEmpty()); // the engine's own text, for the error log
         }
     }
     // Another constraint is not a duplicate key.
@@ -501,16 +502,56 @@ TEST(ErrorBD, CausasDelMotor)
         EXPECT_EQ(e.esReintentable(), c.reintentable) << c.estado;
         EXPECT_EQ(e.esBloqueoMutuo(), c.causa == ErrorBD::Causa::BloqueoMutuo) << c.estado;
         EXPECT_EQ(e.esConexionPerdida(), c.causa == ErrorBD::Causa::ConexionPerdida) << c.estado;
-        const QStringList lineas = e.descripcion().split('\n');
-        if (c.causa == ErrorBD::Causa::Otra) {
-            EXPECT_EQ(e.descripcion(), "texto del motor");
-        } else {
-            ASSERT_EQ(lineas.size(), 2) << c.estado;
-            EXPECT_NE(lineas[0], "texto del motor");
-            EXPECT_EQ(lineas[1], "texto del motor");
-        }
+        // The program's own message for the operator; the engine's text apart, for the error log.
+        EXPECT_FALSE(e.descripcion().isEmpty()) << c.estado;
+        EXPECT_FALSE(e.descripcion().contains("texto del motor")) << c.estado;
+        EXPECT_FALSE(e.descripcion().contains('\n')) << c.estado;
+        EXPECT_EQ(e.detalle(), "texto del motor") << c.estado;
     }
     EXPECT_TRUE(ErrorBD::delMotor(Motor::PostgreSQL, "", "server closed the connection", "", true).esConexionPerdida());
+}
+
+// What the engines say, as each says it, becomes the program's own message;
+// the engine's text (a COPY's context quoting the raw row included) is kept
+// apart as the detail, whole.
+TEST(ErrorBD, MensajesPropiosDeLosTextosDelMotor)
+{
+    struct Caso {
+        Motor motor;
+        const char* estado;
+        const char* texto;
+        const char* mensaje;
+    };
+    const Caso casos[] = {
+        {Motor::SQLite, "275", "CHECK constraint failed: largo NUMERO_DOCUMENTO 20",
+         "El texto es demasiado largo para la columna NUMERO_DOCUMENTO: admite hasta 20 caracteres."},
+        {Motor::PostgreSQL, "23514",
+         "ERROR:  new row for relation \"mv_asientos\" violates check constraint \"largo DETALLE 100\"\n"
+         "DETAIL:  Failing row contains (1, 2, 3).\nCONTEXT:  COPY mv_asientos, line 5: \"1\t2\t3\"",
+         "El texto es demasiado largo para la columna DETALLE: admite hasta 100 caracteres."},
+        {Motor::SQLite, "1299", "NOT NULL constraint failed: MA_CUENTAS.CODIGO",
+         "Falta un dato obligatorio (columna CODIGO): no se grabó."},
+        {Motor::PostgreSQL, "23502",
+         "ERROR:  null value in column \"codigo\" of relation \"ma_cuentas\" violates not-null constraint",
+         "Falta un dato obligatorio (columna CODIGO): no se grabó."},
+        {Motor::SQLite, "1", "no such table: NO_EXISTE",
+         "No existe la tabla NO_EXISTE en la base de datos: la operación no se completó."},
+        {Motor::PostgreSQL, "42P01", "ERROR:  relation \"no_existe\" does not exist\nLINE 1: SELECT * FROM NO_EXISTE",
+         "No existe la tabla NO_EXISTE en la base de datos: la operación no se completó."},
+        {Motor::SQLite, "5", "database is locked",
+         "Otro usuario tiene ocupados los datos y se agotó el tiempo de espera: intente nuevamente en unos momentos."},
+        {Motor::PostgreSQL, "53100", "ERROR:  could not extend file \"base/1/2\": No space left on device",
+         "El disco de la base de datos está lleno: libere espacio y repita la operación."},
+        {Motor::SQLite, "1811", "fila vetada", "La base de datos rechazó los datos: no se grabaron."},
+        {Motor::PostgreSQL, "P0001", "ERROR:  fila vetada", "La base de datos no pudo completar la operación."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto);
+        const ErrorBD e = ErrorBD::delMotor(c.motor, c.estado, QString::fromUtf8(c.texto), "SELECT 1");
+        EXPECT_EQ(e.descripcion(), QString::fromUtf8(c.mensaje));
+        EXPECT_EQ(e.detalle(), QString::fromUtf8(c.texto));
+        EXPECT_EQ(textoParaRegistro(e), QString::fromUtf8(c.mensaje) + '\n' + QString::fromUtf8(c.texto));
+    }
 }
 
 // While another connection holds the write lock, the waiting connection calls its
@@ -530,7 +571,8 @@ TEST_P(ConexionBD, EsperaPorBloqueoLlamaAlGanchoYTerminaEnError)
     } catch (const ErrorBD& e) {
         EXPECT_TRUE(e.esEsperaAgotada()) << e.descripcion().toStdString();
         EXPECT_TRUE(e.descripcion().startsWith("Otro usuario tiene ocupados los datos")) << e.descripcion().toStdString();
-        EXPECT_FALSE(e.descripcion().section('\n', 1).trimmed().isEmpty()); // the engine's own text
+        EXPECT_FALSE(e.descripcion().contains('\n')) << e.descripcion().toStdString();
+            EXPECT_FALSE(e.detalle().trimmed().isEmpty()); // the engine's own text, for the error log
     }
     if (motor() == Motor::SQLite) {
         ASSERT_GE(esperas.size(), 10u); // steps of at most a few tens of ms over one second

@@ -370,7 +370,10 @@ TEST_P(CuentasDesdeElMenu, LaPreguntaDeErrorMuestraElProgresoAlcanzado)
     EXPECT_EQ(v.valor, int(13 * v.maximo / datos.size())); // the first line's bytes are done
     EXPECT_EQ(items(w->LstGrabados), (QStringList{"Linea:  1  E1;Uno;1;RI", "Linea:  3  E3;Tres;3;RI"}));
     ASSERT_EQ(items(w->LstErrores).size(), 1);
-    EXPECT_TRUE(items(w->LstErrores)[0].contains("falla inyectada"));
+    // The program's message; the engine's text (the trigger's) goes to the error log only.
+    EXPECT_TRUE(items(w->LstErrores)[0].startsWith("Linea:  2  La base de datos ")) << items(w->LstErrores)[0].toStdString();
+    EXPECT_FALSE(items(w->LstErrores)[0].contains("falla inyectada"));
+    EXPECT_FALSE(preguntas.textosMostrados().join('\n').contains("falla inyectada"));
     EXPECT_EQ(preguntas.ultimo(), "Ha finalizado el proceso con éxito");
     EXPECT_EQ(plataforma::dialogosInstalados(), &preguntas); // the run gave the dialogs back
 }

@@ -483,7 +483,8 @@ TEST_P(Vexa, UnFalloEnLaSegundaFilaNoDejaNada)
     const ResultadoCorridaVexa r = recibir(ventaVexa("1", 40) + ventaVexa("2", 41) + ventaVexa("3", 42), [&](int, const QString& e) {
         ++preguntas;
         transaccionAbierta = con().enTransaccion();
-        EXPECT_TRUE(e.contains("fila vetada")) << e.toStdString();
+        EXPECT_FALSE(e.isEmpty());
+        EXPECT_FALSE(e.contains("fila vetada")) << e.toStdString(); // the engine's text: for the error log only
         return false;
     });
     EXPECT_EQ(preguntas, 1);
@@ -503,8 +504,9 @@ TEST_P(Vexa, UnFalloEnLaSegundaFilaNoDejaNada)
     EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO_VALOR = 41"), 3);
 }
 
-// An engine's error of several lines (its message and its detail) is one line
-// of the error list; its whole text goes to the error log.
+// An engine's error of several lines (its message and its detail) is listed,
+// and asked about, with the program's own message in one line; the engine's
+// whole text goes to the error log only.
 TEST_P(Vexa, UnErrorDeVariasLineasSeListaEnUnaSola)
 {
     Utilidades::ArchivoLog = dir.filePath("TbErr.Log");
@@ -526,7 +528,7 @@ TEST_P(Vexa, UnErrorDeVariasLineasSeListaEnUnaSola)
     QStringList completos;
     const ResultadoCorridaVexa r =
         recibir(ventaVexa("1", 429) + ventaVexa("2", 430) + ventaVexa("3", 431) + ventaVexa("4", 432), [&](int, const QString& e) {
-            completos << e; // the box shows the whole text
+            completos << e; // what the box shows
             return false;
         });
     ASSERT_EQ(r.fin, ResultadoCorridaVexa::Fin::Completa) << r.error.toStdString();
@@ -534,17 +536,18 @@ TEST_P(Vexa, UnErrorDeVariasLineasSeListaEnUnaSola)
     ASSERT_EQ(errores.size(), 2);
     EXPECT_EQ(errores[0], "Asiento: 2 Ya existe un registro con la misma clave (otro usuario pudo grabarlo al mismo tiempo): no se grabó.");
     EXPECT_TRUE(errores[1].startsWith("Asiento: 3 ")) << errores[1].toStdString();
-    EXPECT_TRUE(errores[1].contains("fila vetada")) << errores[1].toStdString();
-    for (const QString& e : errores) {
+    ASSERT_EQ(completos.size(), 2);
+    EXPECT_EQ(completos[1], errores[1].mid(int(qstrlen("Asiento: 3 "))));
+    for (const QString& e : errores + completos) {
         EXPECT_FALSE(e.contains(u'\n') || e.contains(u'\r')) << e.toStdString();
+        EXPECT_FALSE(e.contains("fila vetada")) << e.toStdString();
         EXPECT_FALSE(e.contains("431 no se admite")) << e.toStdString();
     }
-    ASSERT_EQ(completos.size(), 2);
-    EXPECT_TRUE(completos[1].contains("la clave 431 no se admite")) << completos[1].toStdString();
     QFile log(Utilidades::archivoLog());
     ASSERT_TRUE(log.open(QIODevice::ReadOnly));
     const QString registro = QString::fromUtf8(log.readAll());
     EXPECT_TRUE(registro.contains("la clave 431 no se admite")) << registro.toStdString();
+    EXPECT_TRUE(registro.contains(completos[1])) << registro.toStdString(); // the program's message first
     EXPECT_TRUE(registro.contains(pg ? "duplicate key" : "UNIQUE constraint failed")) << registro.toStdString();
     Utilidades::ArchivoLog.clear();
 }

@@ -345,7 +345,9 @@ TEST_P(VentanaRecepcion, UnComprobanteQueFallaAlGrabarNoArrastraASuLote)
     EXPECT_EQ(cuenta(w.LstGrabados), 5);
     ASSERT_EQ(cuenta(w.LstErrores), 1);
     EXPECT_TRUE(item(w.LstErrores, 0).startsWith("Linea:  3  "));
-    EXPECT_TRUE(item(w.LstErrores, 0).contains("comprobante vetado"));
+    // The program's message; the engine's text (the trigger's) goes to the error log only.
+    EXPECT_TRUE(item(w.LstErrores, 0).contains("La base de datos ")) << item(w.LstErrores, 0).toStdString();
+    EXPECT_FALSE(item(w.LstErrores, 0).contains("comprobante vetado"));
     EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ?", {w.IdRecepcion}), 15);
     EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO_VALOR = 3"), 0);
     EXPECT_EQ(asientosRotos(con()), 0);
@@ -394,7 +396,7 @@ TEST_P(VentanaRecepcion, LotesDeVariosMesesConUnaLineaQueFallaOUnComprobanteRepe
     repetido.insert(10, linea(2003, 1 + (3 * 7) % 12, "242")); // replaced in the same batch
     repetido.insert(15, linea(2003, 1 + (3 * 7) % 12, "242")); // and the same again: already there
     const Caso casos[] = {
-        {"un comprobante vetado a mitad del lote", veto, 35, "comprobante vetado", 18, 35},
+        {"un comprobante vetado a mitad del lote", veto, 35, "La base de datos ", 18, 35}, // the program's message
         {"un comprobante repetido en el lote", repetido, 25, "El comprobante 0001-00002003-A ya existe!!! ", 16, 24},
     };
     for (const Caso& c : casos) {

@@ -313,7 +313,9 @@ TEST_P(VentanaCCosto, UnFalloAlGrabarNoDejaNadaAMedias)
     EXPECT_EQ(celda(1, 3, "40"), QString());
     boton("GRABAR");
     ASSERT_FALSE(dlg.mostrados.isEmpty());
-    EXPECT_TRUE(dlg.ultimo().contains("centro bloqueado")) << dlg.ultimo().toStdString();
+    // The program's message; the engine's text (the trigger's) goes to the error log only.
+    EXPECT_TRUE(dlg.ultimo().contains("La base de datos ")) << dlg.ultimo().toStdString();
+    EXPECT_FALSE(dlg.ultimo().contains("centro bloqueado")) << dlg.ultimo().toStdString();
     EXPECT_EQ(guardadas(kFletes), QStringList({"0002=50", "0003=30", "0004=20"}));
     EXPECT_TRUE(ventana->EnEdicion);
     EXPECT_EQ(grilla(1, 3), "40");

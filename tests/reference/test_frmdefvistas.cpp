@@ -152,7 +152,9 @@ TEST_P(FrmDefVistasPrueba, UnaFallaAlGuardarConservaDefinicionYListas)
     w->cmdAgregar->click();
     fallaEn(con(), QStringLiteral("TA_VISTAS"), QStringLiteral("INSERT"));
     w->CmdAceptar->click();
-    EXPECT_TRUE(dlg.ultimo().contains(QStringLiteral("falla inyectada"))) << dlg.ultimo().toStdString();
+    // The program's message; the engine's text (the trigger's) goes to the error log only.
+    EXPECT_TRUE(dlg.ultimo().contains(QStringLiteral("La base de datos "))) << dlg.ultimo().toStdString();
+    EXPECT_FALSE(dlg.ultimo().contains(QStringLiteral("falla inyectada"))) << dlg.ultimo().toStdString();
     EXPECT_EQ(vistas::LeerVista(con(), QStringLiteral("Mayoristas")).campos, (QStringList{"Categoría", "Limite de Crédito"}));
     EXPECT_EQ(textos(w->lstSeleccionado), (QStringList{"Categoría", "Limite de Crédito", "Condición de Compra Venta"}));
     EXPECT_EQ(w->CmbDefinicion->currentText(), QStringLiteral("Mayoristas"));

@@ -276,7 +276,9 @@ TEST_P(FrmTablas, UnErrorAlGrabarConservaLaVentana)
     w->UtilTeb1_ButtonClick("GRABAR");
     EXPECT_TRUE(w->HayError);
     ASSERT_FALSE(dlg.mostrados.isEmpty());
-    EXPECT_TRUE(dlg.ultimo().contains(QStringLiteral("falla inyectada"))) << dlg.ultimo().toStdString();
+    // The program's message; the engine's text (the trigger's) goes to the error log only.
+    EXPECT_TRUE(dlg.ultimo().contains(QStringLiteral("La base de datos "))) << dlg.ultimo().toStdString();
+    EXPECT_FALSE(dlg.ultimo().contains(QStringLiteral("falla inyectada"))) << dlg.ultimo().toStdString();
     EXPECT_EQ(campo(0), QStringLiteral("0005"));
     EXPECT_EQ(campo(1), QStringLiteral("Perú"));
     EXPECT_TRUE(w->UtilTeb1->habilitado("GRABAR"));

@@ -11,22 +11,34 @@
 
 namespace vexa {
 
+namespace {
+QString paraRegistro(const QString& descripcion, const QString& detalle)
+{
+    return detalle.isEmpty() ? descripcion : descripcion + u'\n' + detalle;
+}
+} // namespace
+
 int Utilidades::ManejaError(const std::exception& e, const QString& procedimiento)
 {
-    return ManejaError(numeroDeError(e), descripcionDeError(e), procedimiento);
+    return ManejaError(numeroDeError(e), descripcionDeError(e), procedimiento, detalleDeError(e));
 }
 
-int Utilidades::ManejaError(int numero, const QString& descripcion, const QString& procedimiento)
+int Utilidades::ManejaError(int numero, const QString& descripcion, const QString& procedimiento, const QString& detalle)
 {
-    escribirLog(numero, descripcion, procedimiento);
+    escribirLog(numero, paraRegistro(descripcion, detalle), procedimiento);
     const QString t = QStringLiteral("Error: %1 %2\n\nProcedimiento: %3").arg(numero).arg(descripcion, procedimiento);
     return plataforma::dialogos().MsgBox(t, plataforma::vbAbortRetryIgnore | plataforma::vbCritical,
                                          QStringLiteral("Error de datos!"));
 }
 
-int Utilidades::InformaError(int numero, const QString& descripcion, const QString& procedimiento)
+int Utilidades::InformaError(const std::exception& e, const QString& procedimiento)
 {
-    escribirLog(numero, descripcion, procedimiento);
+    return InformaError(numeroDeError(e), descripcionDeError(e), procedimiento, detalleDeError(e));
+}
+
+int Utilidades::InformaError(int numero, const QString& descripcion, const QString& procedimiento, const QString& detalle)
+{
+    escribirLog(numero, paraRegistro(descripcion, detalle), procedimiento);
     const QString t = QStringLiteral("Error: %1 %2\n\nProcedimiento: %3\n\nNo se grabó ningún cambio.")
                           .arg(numero).arg(descripcion, procedimiento);
     plataforma::dialogos().MsgBox(t, plataforma::vbOKOnly | plataforma::vbCritical, QStringLiteral("Error de datos!"));
@@ -54,7 +66,7 @@ bool EjecutarPasos(const QString& procedimiento, const std::vector<Paso>& pasos,
         } catch (const std::exception& e) {
             const int num = numeroDeError(e);
             if (conexion && conexion->enTransaccion()) {
-                Utilidades::InformaError(num, descripcionDeError(e), procedimiento);
+                Utilidades::InformaError(e, procedimiento);
                 return false;
             }
             if (std::find(quePasan.begin(), quePasan.end(), num) != quePasan.end()) {
