@@ -466,7 +466,32 @@ void EsquemaEmpresa::cargarAsientosDemo()
 {
     Transaccion t(c_);
     for (const QString& a : archivosDe(QStringLiteral(":/db/asientos-demo"))) correrArchivoSql(a, true);
+    ajustarIdentidades();
     t.confirmar();
+}
+
+void EsquemaEmpresa::ajustarIdentidades()
+{
+    // SQLite numbers a row after the highest key the table holds (or ever held,
+    // with AUTOINCREMENT), whatever the rows written before: nothing to move.
+    if (c_.motor() != Motor::PostgreSQL) return;
+    // Identity and serial columns of the company's schema, as the catalogue has them.
+    const auto columnas = c_.ObtenerRecordset(
+        QStringLiteral("SELECT table_name, column_name, pg_get_serial_sequence(quote_ident(table_name), column_name) "
+                       "FROM information_schema.columns WHERE table_schema = current_schema() "
+                       "AND (is_identity = 'YES' OR column_default LIKE 'nextval(%') ORDER BY table_name, column_name"))
+                              .todas();
+    for (const Fila& f : columnas) {
+        const QString secuencia = f.texto(2);
+        if (secuencia.isEmpty()) continue;
+        const QVariant maximo = c_.Escalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(citarNombre(f.texto(1)), citarNombre(f.texto(0))));
+        if (maximo.isNull()) continue;
+        // Moved only when the next number it would give is already taken.
+        c_.Escalar(QStringLiteral("SELECT setval(CAST(? AS regclass), ?, true) FROM pg_sequence "
+                                  "WHERE seqrelid = CAST(? AS regclass) "
+                                  "AND COALESCE(pg_sequence_last_value(seqrelid) + seqincrement, seqstart) <= ?"),
+                   {secuencia, maximo.toLongLong(), secuencia, maximo.toLongLong()});
+    }
 }
 
 void EsquemaEmpresa::aplicarPasos(int desde, int hasta, bool conDemo)
@@ -490,6 +515,7 @@ void EsquemaEmpresa::aplicarPasos(int desde, int hasta, bool conDemo)
             if (paso <= hasta)
                 for (const QString& a : archivosDe(carpeta)) correrArchivoSql(a, true);
     }
+    ajustarIdentidades();
     if (hasta < 2) return; // the first version kept none
     c_.EjecutarSQL(QStringLiteral("DELETE FROM TA_VERSION_ESQUEMA"));
     c_.EjecutarSQL(QStringLiteral("INSERT INTO TA_VERSION_ESQUEMA (VERSION, ACTUALIZADA) VALUES (?, ?)"),

@@ -38,6 +38,12 @@ public:
     // the database can be used, else the message for the operator (damaged, not
     // a company, newer than the program, the update failed).
     QString verificarEsquema();
+    // After rows were loaded with their identities written out (the demo data,
+    // an upgrade step): each column that numbers its rows by itself is moved
+    // past its table's highest value, so that the next row without an ID takes
+    // a free number. Only ever moved forward. aplicarEsquema, actualizarEsquema
+    // and cargarAsientosDemo call it.
+    void ajustarIdentidades();
 
 private:
     bool existeTabla(const QString& tabla);

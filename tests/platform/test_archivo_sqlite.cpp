@@ -274,6 +274,114 @@ TEST_P(CuentasIva, ElIdSeNumeraSolo)
 
 VEXA_AMBOS_MOTORES(CuentasIva);
 
+// The columns that number a table's rows by themselves, as the catalogue has
+// them: identity (or serial) columns on PostgreSQL, a key that is the rowid on
+// SQLite. Each with the columns a row must be given (NOT NULL, no default).
+struct TablaConIdentidad {
+    QString tabla, identidad;
+    QStringList obligatorias;
+};
+std::vector<TablaConIdentidad> tablasConIdentidad(Conexion& c)
+{
+    std::vector<TablaConIdentidad> r;
+    if (c.motor() == Motor::PostgreSQL) {
+        for (const Fila& f : c.ObtenerRecordset("SELECT table_name, column_name FROM information_schema.columns "
+                                                "WHERE table_schema = current_schema() AND (is_identity = 'YES' "
+                                                "OR column_default LIKE 'nextval(%') ORDER BY table_name").todas()) {
+            TablaConIdentidad t{f.texto(0), f.texto(1), {}};
+            for (const Fila& o : c.ObtenerRecordset("SELECT column_name FROM information_schema.columns WHERE table_schema = "
+                                                    "current_schema() AND table_name = ? AND is_nullable = 'NO' AND "
+                                                    "column_default IS NULL AND is_identity = 'NO' ORDER BY ordinal_position",
+                                                    {t.tabla}).todas())
+                t.obligatorias << o.texto(0);
+            r.push_back(t);
+        }
+        return r;
+    }
+    for (const Fila& f : c.ObtenerRecordset("SELECT name FROM sqlite_master WHERE type = 'table' AND name NOT LIKE 'sqlite%' "
+                                            "ORDER BY name").todas()) {
+        TablaConIdentidad t{f.texto(0), QString(), {}};
+        int claves = 0;
+        for (const Fila& col : c.ObtenerRecordset("SELECT name, type, \"notnull\", dflt_value, pk FROM pragma_table_info(?)",
+                                                  {t.tabla}).todas()) {
+            if (col.entero("pk") > 0) {
+                ++claves;
+                if (col.texto(1).compare("INTEGER", Qt::CaseInsensitive) == 0) t.identidad = col.texto(0);
+            } else if (col.entero("notnull") != 0 && col.esNulo("dflt_value")) {
+                t.obligatorias << col.texto(0);
+            }
+        }
+        if (claves == 1 && !t.identidad.isEmpty()) r.push_back(t);
+    }
+    return r;
+}
+
+class Identidades : public prueba::BaseDePrueba {
+protected:
+    bool conDemo() const override { return true; }
+};
+
+// A company created with the demo data, whose rows carry their IDs: a row
+// inserted without one takes a free number in every table whose key numbers
+// itself (found in the catalogue, so that a table added later is tried too).
+TEST_P(Identidades, UnaFilaSinIdTomaUnNumeroLibreEnCadaTabla)
+{
+    const auto tablas = tablasConIdentidad(con());
+    ASSERT_FALSE(tablas.empty());
+    bool cuentasIva = false;
+    for (const TablaConIdentidad& t : tablas) {
+        SCOPED_TRACE(t.tabla.toStdString());
+        cuentasIva = cuentasIva || t.tabla.compare("TA_CUENTASIVA", Qt::CaseInsensitive) == 0;
+        const TablaCatalogo cat = con().Catalogo(t.tabla);
+        const qint64 antes = con().Escalar(QStringLiteral("SELECT COALESCE(MAX(%1), 0) FROM %2").arg(t.identidad, t.tabla)).toLongLong();
+        QStringList columnas, marcas;
+        Params valores;
+        for (const QString& nombre : t.obligatorias) {
+            const ColumnaCatalogo* col = cat.columna(nombre);
+            ASSERT_TRUE(col) << nombre.toStdString();
+            columnas << nombre;
+            marcas << "?";
+            switch (col->tipo) {
+            case ColumnaCatalogo::Tipo::Texto: valores << QStringLiteral("ZQ9").left(col->ancho > 0 ? col->ancho : 3); break;
+            case ColumnaCatalogo::Tipo::Fecha: valores << QDate(1999, 1, 2); break;
+            case ColumnaCatalogo::Tipo::FechaHora: valores << QDateTime(QDate(1999, 1, 2), QTime(10, 0)); break;
+            case ColumnaCatalogo::Tipo::Moneda: valores << QVariant::fromValue(Moneda::entero(1)); break;
+            default: valores << 1; break;
+            }
+        }
+        const QString sql = columnas.isEmpty()
+                                ? QStringLiteral("INSERT INTO %1 DEFAULT VALUES").arg(t.tabla)
+                                : QStringLiteral("INSERT INTO %1 (%2) VALUES (%3)").arg(t.tabla, columnas.join(", "), marcas.join(", "));
+        try {
+            con().EjecutarSQL(sql, valores);
+        } catch (const ErrorBD& e) {
+            ADD_FAILURE() << e.descripcion().toStdString() << "\n" << e.detalle().toStdString();
+            continue;
+        }
+        EXPECT_GT(con().Escalar(QStringLiteral("SELECT MAX(%1) FROM %2").arg(t.identidad, t.tabla)).toLongLong(), antes);
+    }
+    EXPECT_TRUE(cuentasIva);
+}
+
+// A later load of rows with their IDs (as an upgrade step would) is followed
+// the same way; the identity is never moved back.
+TEST_P(Identidades, SeAjustaDespuesDeCadaCargaYNuncaRetrocede)
+{
+    const QString insertar = "INSERT INTO TA_CUENTASIVA (CFI_IVARI) VALUES ('1105')";
+    con().EjecutarSQL("INSERT INTO TA_CUENTASIVA (ID, CFI_IVARI) VALUES (40, '1105')");
+    EsquemaEmpresa(con()).ajustarIdentidades();
+    con().EjecutarSQL(insertar);
+    EXPECT_EQ(con().Escalar("SELECT MAX(ID) FROM TA_CUENTASIVA").toLongLong(), 41);
+    con().EjecutarSQL("DELETE FROM TA_CUENTASIVA WHERE ID >= 40");
+    EsquemaEmpresa(con()).ajustarIdentidades();
+    con().EjecutarSQL(insertar);
+    const qint64 siguiente = con().Escalar("SELECT MAX(ID) FROM TA_CUENTASIVA").toLongLong();
+    if (motor() == Motor::PostgreSQL) EXPECT_EQ(siguiente, 42); // a number once given is not given again
+    else EXPECT_GT(siguiente, 1);
+}
+
+VEXA_AMBOS_MOTORES(Identidades);
+
 // A SQLite company file damaged after it was made: a page of the journal's
 // table overwritten while no connection of this process had it open.
 class ArchivoDaniado : public prueba::BaseDePrueba {
