@@ -30,6 +30,29 @@ QString corte(const QString& linea, int desde, int hasta, bool recortar, TextosR
     if (repetidos && !t.isEmpty()) return repetidos->de(t);
     return linea.mid(t.data() - linea.constData(), t.size());
 }
+
+bool esRelleno(QChar c) { return c == u' ' || c.unicode() == 0; }
+
+// The fields the checks look up in the database (sub-journal, account, voucher
+// type, voucher number): the commercial system may pad them at the end with
+// NUL characters as well as blanks.
+struct CampoClave {
+    int desde, hasta;
+};
+constexpr CampoClave kCamposClave[] = {{11, 14}, {23, 37}, {84, 87}, {88, 100}};
+
+// A key field cut without its padding at the end (blanks and NUL characters);
+// 'recortar' also drops the blanks at its start.
+QString corteClave(const QString& linea, int desde, int hasta, bool recortar, TextosRepetidos* repetidos)
+{
+    if (linea.size() < desde) return QString();
+    QStringView t = tramo(linea, desde, hasta, recortar);
+    qsizetype fin = t.size();
+    while (fin > 0 && esRelleno(t[fin - 1])) --fin;
+    t = t.first(fin);
+    if (repetidos && !t.isEmpty()) return repetidos->de(t);
+    return linea.mid(t.data() - linea.constData(), t.size());
+}
 } // namespace
 
 QString TextosRepetidos::de(QStringView texto)
@@ -44,15 +67,15 @@ LineaRecepcionVexa CortaLineaVexa(const QString& l, TextosRepetidos* repetidos)
     // Amounts, numbers and details mostly change from line to line: cut alone.
     TextosRepetidos* const nunca = nullptr;
     LineaRecepcionVexa r;
-    r.Subdiario = corte(l, 11, 14, true, repetidos);
+    r.Subdiario = corteClave(l, 11, 14, true, repetidos);
     r.Fecha = corte(l, 15, 22, true, repetidos);
-    r.Cuenta = corte(l, 23, 37, true, repetidos);
+    r.Cuenta = corteClave(l, 23, 37, true, repetidos);
     r.Importe = corte(l, 38, 52, true, nunca);
     r.DebeHaber = corte(l, 53, 53, true, repetidos);
     r.CabCuenta = corte(l, 54, 68, true, repetidos);
     r.CabImporte = corte(l, 69, 83, true, nunca);
-    r.TC = corte(l, 84, 87, true, repetidos);
-    r.NroComprobante = corte(l, 88, 100, false, nunca);
+    r.TC = corteClave(l, 84, 87, true, repetidos);
+    r.NroComprobante = corteClave(l, 88, 100, false, nunca);
     r.TipoNeto = corte(l, 101, 101, false, repetidos);
     r.LibroIva = corte(l, 102, 102, false, repetidos);
     r.Detalle = corte(l, 103, 142, true, nunca);
@@ -64,6 +87,26 @@ LineaRecepcionVexa CortaLineaVexa(const QString& l, TextosRepetidos* repetidos)
 }
 
 QString ClaveVexa(const QString& linea) { return corte(linea, 1, 10, true, nullptr); }
+
+int ColumnaNulEnClaveVexa(const QString& linea)
+{
+    for (const CampoClave& c : kCamposClave) {
+        if (linea.size() < c.desde) break;
+        const QStringView t = tramo(linea, c.desde, c.hasta, false);
+        qsizetype fin = t.size();
+        while (fin > 0 && esRelleno(t[fin - 1])) --fin;
+        for (qsizetype i = 0; i < fin; ++i)
+            if (t[i].unicode() == 0) return c.desde + int(i);
+    }
+    return 0;
+}
+
+QString MensajeNulEnClaveVexa(int columna, qint64 numeroLinea)
+{
+    QString m = QStringLiteral("La línea contiene un carácter nulo (NUL) en la columna ") + QString::number(columna);
+    if (numeroLinea > 0) m += QStringLiteral(" (línea ") + QString::number(numeroLinea) + u')';
+    return m;
+}
 
 qint64 ValorClaveVexa(const QString& clave) { return lectura::enteroInicial(texto::recortar(clave)).o(0); }
 
@@ -94,7 +137,10 @@ std::optional<ComprobanteVexa> AgrupadorVexa::ProcesaLinea(const QString& linea,
     actual_->largo = posicion + largo - actual_->posicion;
     actual_->lineas.push_back(CortaLineaVexa(linea, &repetidos_));
     actual_->textos.push_back(linea);
-    if (!problema.isEmpty() && actual_->problema.isEmpty()) actual_->problema = problema;
+    if (actual_->problema.isEmpty()) {
+        if (!problema.isEmpty()) actual_->problema = problema;
+        else if (const int columna = ColumnaNulEnClaveVexa(linea)) actual_->problema = MensajeNulEnClaveVexa(columna, numero);
+    }
     return completo;
 }
 

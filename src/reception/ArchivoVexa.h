@@ -12,6 +12,12 @@
 // customer's or supplier's name is its characters 8 to 37, columns 110-139),
 // due date 143-150, tax number 153-167, VAT condition 168-171. A short line
 // leaves the missing fields blank.
+//
+// The fields the checks look up in the database (sub-journal, account, voucher
+// type, voucher number) may be padded at the end with NUL characters as well
+// as blanks: the padding is cut off with the field. A NUL before the end of
+// such a field is a data error of the line: its voucher is rejected with
+// MensajeNulEnClaveVexa (AgrupadorVexa sets it as the voucher's problem).
 #include <QDate>
 #include <QString>
 #include <QStringList>
@@ -47,6 +53,13 @@ LineaRecepcionVexa CortaLineaVexa(const QString& linea, TextosRepetidos* repetid
 // The key of a line (columns 1-10, trimmed) and its numeric value: the leading
 // whole number of the text, 0 when it has none ("007" and "7.0" are 7).
 QString ClaveVexa(const QString& linea);
+
+// The column (from 1) of the first NUL character inside a key field of the
+// line, padding at the end of the field apart; 0 when there is none.
+int ColumnaNulEnClaveVexa(const QString& linea);
+// "La línea contiene un carácter nulo (NUL) en la columna N (línea L)"; without
+// the line's number when it is not known (0).
+QString MensajeNulEnClaveVexa(int columna, qint64 numeroLinea);
 qint64 ValorClaveVexa(const QString& clave);
 
 // The entry date of the file, day first: DDMMAAAA (the year as written) or
@@ -71,7 +84,8 @@ class AgrupadorVexa {
 public:
     // Stores the line; returns the voucher it completed, if any (the line then
     // begins the next one). 'problema' is the reader's message for a line it
-    // could not use (the voucher it belongs to is to be rejected with it).
+    // could not use (the voucher it belongs to is to be rejected with it); a
+    // NUL inside a key field is such a problem too.
     std::optional<ComprobanteVexa> ProcesaLinea(const QString& linea, qint64 numero = 0, qint64 posicion = 0,
                                                 qint64 largo = 0, const QString& problema = QString());
     // The end of the file completes the voucher being read, whatever its key.

@@ -355,6 +355,63 @@ TEST_P(Vexa, CaracteresNulos)
     EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NUMERO_VALOR = 20"), 3);
 }
 
+// A NUL inside a field the checks look up (sub-journal, account, voucher type,
+// voucher number) rejects its voucher as a data error that names the column
+// and the line; one that pads such a field at its end is cut off with it. The
+// run goes on to the end and nobody is asked anything.
+TEST_P(Vexa, NulEnLosCamposClave)
+{
+    struct Caso {
+        const char* nombre;
+        int linea;   // of the voucher, from 0
+        int columna; // from 1
+        bool rechazado;
+    };
+    const Caso casos[] = {
+        {"subdiario", 0, 12, true},
+        {"cuenta", 1, 25, true},
+        {"tipo de comprobante", 2, 85, true},
+        {"número de comprobante", 0, 95, true},
+        {"relleno al final de la cuenta", 1, 37, false},
+        {"relleno al final de la cuenta, tras un blanco", 2, 36, false},
+    };
+    QStringList lineas, esperados;
+    int aceptados = 0;
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        const Caso& c = casos[i];
+        QStringList v = ventaVexa(QString::number(i + 1), 500 + i);
+        v[c.linea][c.columna - 1] = QChar(0);
+        if (c.columna == 36) v[c.linea][36] = QChar(0);
+        lineas << v;
+        if (c.rechazado)
+            esperados << QStringLiteral("Asiento: %1 La línea contiene un carácter nulo (NUL) en la columna %2 (línea %3)")
+                             .arg(i + 1)
+                             .arg(c.columna)
+                             .arg(i * 3 + c.linea + 1);
+        else
+            ++aceptados;
+    }
+    int preguntas = 0;
+    const ResultadoCorridaVexa r = recibir(lineas, [&](int, const QString&) {
+        ++preguntas;
+        return false;
+    });
+    EXPECT_EQ(r.fin, ResultadoCorridaVexa::Fin::Completa) << r.error.toStdString();
+    EXPECT_EQ(preguntas, 0);
+    EXPECT_EQ(errores, esperados);
+    EXPECT_EQ(r.grabados, aceptados);
+    EXPECT_EQ(r.leidos, int(std::size(casos)));
+    for (int i = 0; i < int(std::size(casos)); ++i) {
+        SCOPED_TRACE(casos[i].nombre);
+        EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ? AND NUMERO_VALOR = ?",
+                         {r.idRecepcion, 500 + i}),
+                  casos[i].rechazado ? 0 : 3);
+    }
+    // Nothing stored keeps a NUL.
+    for (const Fila& f : filas("NRO_TRANSMISION = ?", {r.idRecepcion}))
+        for (const char* col : {"CUENTA", "TC", "TIPO_REG", "LETRA"}) EXPECT_FALSE(f.texto(col).contains(QChar(0))) << col;
+}
+
 TEST_P(Vexa, ToleranciaSobreLaPrimeraLinea)
 {
     // Customer 121 debit against 100.30 + 21 credit: the first line (debit) becomes 121.30.
