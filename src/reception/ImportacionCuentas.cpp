@@ -15,6 +15,7 @@
 
 #include <algorithm>
 #include <optional>
+#include <tuple>
 
 namespace vexa::recepcion {
 
@@ -183,6 +184,11 @@ public:
         if (ancho_ > 0) leerTomados();
         Recordset rs = con_.ObtenerRecordset(QStringLiteral("SELECT CODIGO FROM TA_CONDIVA"));
         for (; !rs.eof(); rs.siguiente()) condiciones_ << texto::recortar(rs.texto(QStringLiteral("CODIGO")));
+        // The widths the columns written from the file declare.
+        anchoCodigo_ = con_.CatalogoColumna(QStringLiteral("TESTIGO_EXPORTACION"), QStringLiteral("CODIGO_ORIGEN")).ancho;
+        anchoDescripcion_ = con_.CatalogoColumna(QStringLiteral("MA_CUENTAS"), QStringLiteral("DESCRIPCION")).ancho;
+        anchoCuit_ = con_.CatalogoColumna(QStringLiteral("MA_CUENTASADIC"), QStringLiteral("NUMERO_DOCUMENTO")).ancho;
+        anchoCondicion_ = con_.CatalogoColumna(QStringLiteral("MA_CUENTASADIC"), QStringLiteral("IVA")).ancho;
     }
 
     // A batch begins: what its lines take may have to be given back.
@@ -208,6 +214,7 @@ public:
         const QString codigo = texto::recortar(def_.ValorCampo(def_.CampoCodigo));
         if (!CodigoOrigenValido(codigo)) return QStringLiteral("El Código de de origen contiene caracteres no válidos");
         if (codigo.isEmpty()) return QStringLiteral("El Código de de origen no contiene un valor");
+        if (const QString m = excedeAncho(def_.CampoCodigo, codigo, anchoCodigo_); !m.isEmpty()) return m;
         qint64 choque = -1; // a number whose insert clashed: taken by another station
         for (;;) {
             Transaccion punto(con_);
@@ -239,6 +246,12 @@ public:
                 // definition that maps no condition field takes "1" silently.
                 condicion = texto::recortar(valor);
             }
+            // A value longer than its column is the line's error, told before anything is written.
+            for (const auto& [campo, valor, ancho] : {std::tuple{def_.CampoDescripcion, descripcion, anchoDescripcion_},
+                                                      std::tuple{def_.CampoCuit, cuit, anchoCuit_},
+                                                      std::tuple{def_.CampoCondIva, CondicionIvaNormalizada(condicion),
+                                                                 anchoCondicion_}})
+                if (const QString m = excedeAncho(campo, valor, ancho); !m.isEmpty()) return m;
             QString mensaje;
             bool valida = false;
             for (const QString& k : condiciones_)
@@ -275,6 +288,13 @@ public:
     }
 
 private:
+    // "El campo X admite como máximo N caracteres" when the value is longer than
+    // the column's declared width (characters, as the database counts them).
+    static QString excedeAncho(const QString& campo, const QString& valor, int ancho)
+    {
+        if (ancho <= 0 || valor.size() <= ancho || valor.toUcs4().size() <= ancho) return QString();
+        return QStringLiteral("El campo %1 admite como máximo %2 caracteres").arg(texto::recortar(campo)).arg(ancho);
+    }
     void tomar(qint64 c)
     {
         if (!tomados_.contains(c)) {
@@ -308,6 +328,7 @@ private:
     QSet<qint64> tomados_;
     std::vector<qint64> agregados_; // taken since the mark
     QSet<QString> condiciones_;
+    int anchoCodigo_ = 0, anchoDescripcion_ = 0, anchoCuit_ = 0, anchoCondicion_ = 0;
 };
 
 // The open batch of a run: its lines and their results, committed every

@@ -7,6 +7,7 @@
 #include "Dialogos.h"
 #include "ImportacionCuentas.h"
 #include "Progreso.h"
+#include "Utilidades.h"
 
 #include <QFile>
 #include <QThread>
@@ -231,28 +232,93 @@ TEST_P(RecepcionCuentas, CodigoDeOrigenPorCuentaMadre)
     EXPECT_EQ(creada("C1", "18"), "1801");
 }
 
-// A failure after the line's first insert (the tax number is too long for its
-// column) leaves nothing of the line, and its number goes to the next line.
-// Retry runs the line again; the other answers list it with the error.
+// A failure after the line's first insert (a trigger of the database refuses
+// the tax number) leaves nothing of the line, and its number goes to the next
+// line. Retry runs the line again; the other answers list it with the
+// program's message, the engine's text going to the error log only.
 TEST_P(RecepcionCuentas, UnaFallaDentroDeLaLineaNoDejaNada)
 {
+    if (motor() == Motor::SQLite) {
+        con().EjecutarSQL("CREATE TRIGGER falla_cuit BEFORE INSERT ON MA_CUENTASADIC WHEN NEW.NUMERO_DOCUMENTO = '99-9' "
+                          "BEGIN SELECT RAISE(ABORT, 'falla inyectada'); END");
+    } else {
+        con().EjecutarSQL("CREATE FUNCTION falla_cuit() RETURNS trigger AS $$ BEGIN IF NEW.NUMERO_DOCUMENTO = '99-9' "
+                          "THEN RAISE EXCEPTION 'falla inyectada'; END IF; RETURN NEW; END $$ LANGUAGE plpgsql");
+        con().EjecutarSQL("CREATE TRIGGER falla_cuit BEFORE INSERT ON MA_CUENTASADIC FOR EACH ROW EXECUTE FUNCTION falla_cuit()");
+    }
+    QTemporaryDir config;
+    Utilidades::ArchivoLog = config.filePath("TbErr.Log");
     definir("19");
-    QList<int> preguntas;
+    QStringList preguntas;
     op.alFallar = [&](int, const QString& d) {
         EXPECT_FALSE(con().enTransaccion());
-        preguntas << 1;
+        preguntas << d;
         return preguntas.size() == 1 ? plataforma::vbRetry : plataforma::vbIgnore;
     };
-    const QStringList l = correr("F0;Cero;;1\r\nF1;Uno;123456789012345678901234567890;1\r\nF2;Dos;;1\r\n");
+    const QStringList l = correr("F0;Cero;;1\r\nF1;Uno;99-9;1\r\nF2;Dos;;1\r\n");
     ASSERT_EQ(l.size(), 3);
-    EXPECT_EQ(preguntas.size(), 2);
+    ASSERT_EQ(preguntas.size(), 2);
     EXPECT_EQ(l[0], "");
-    EXPECT_TRUE(l[1].contains("NUMERO_DOCUMENTO", Qt::CaseInsensitive)) << l[1].toStdString();
     EXPECT_EQ(l[2], "");
+    for (const QString& t : {l[1], preguntas[0], preguntas[1]}) {
+        EXPECT_FALSE(t.isEmpty());
+        EXPECT_FALSE(t.contains("falla inyectada")) << t.toStdString();
+    }
     EXPECT_EQ(creada("F0"), "1901");
     EXPECT_EQ(creada("F2"), "1902");
     EXPECT_EQ(contar("SELECT COUNT(*) FROM MA_CUENTAS WHERE SUBSTR(CODIGO, 1, 2) = '19'"), 3); // 19, 1901, 1902
     EXPECT_EQ(contar("SELECT COUNT(*) FROM TESTIGO_EXPORTACION WHERE CODIGO_ORIGEN = 'F1'"), 0);
+    QFile log(Utilidades::ArchivoLog);
+    ASSERT_TRUE(log.open(QIODevice::ReadOnly));
+    const QString registro = QString::fromUtf8(log.readAll());
+    EXPECT_TRUE(registro.contains(l[1])) << registro.toStdString();
+    EXPECT_TRUE(registro.contains("falla inyectada")) << registro.toStdString();
+    Utilidades::ArchivoLog.clear();
+}
+
+// A value longer than the column it goes to is the line's error, named by the
+// definition's field with the column's declared width, before anything is
+// written: no question, no number taken, nothing of the engine's text. A value
+// that fills the width exactly, letters beyond ASCII too, is recorded.
+TEST_P(RecepcionCuentas, ValorMasLargoQueSuColumna)
+{
+    definir("19");
+    int preguntas = 0;
+    op.alFallar = [&](int, const QString&) {
+        ++preguntas;
+        return plataforma::vbIgnore;
+    };
+    const QString veinte = QString::fromUtf8("30-ÑÑÑÑÑÑÑÑÑÑÑÑÑÑÑ-9"); // 20 characters, more bytes
+    ASSERT_EQ(veinte.size(), 20);
+    struct Caso {
+        QString linea, mensaje;
+    };
+    const Caso casos[] = {
+        {"G1;Uno;30-123456789012345678901;RI", "El campo CUIT admite como máximo 20 caracteres"},
+        {"G2;Dos;" + veinte + ";RI", ""},
+        {"G3;" + QString(51, u'x') + ";1;RI", "El campo DESC admite como máximo 50 caracteres"},
+        {"G4;" + QString(50, u'y') + ";1;RI", ""},
+        {QString(31, u'C') + ";Cinco;1;RI", "El campo CODIGO admite como máximo 30 caracteres"},
+        {"G6;Seis;1;RESPON", "El campo IVA admite como máximo 4 caracteres"},
+        {"G7;Siete;1;RI", ""},
+    };
+    con().EjecutarSQL("INSERT INTO EQ_CONDIVA_IMPORTACION (NOMBRE, CODIGO_ORIGEN, CODIGO_SISTEMA) VALUES ('PRUEBA', 'RI', '0001')");
+    QByteArray f;
+    QStringList esperados;
+    for (const Caso& c : casos) {
+        f += c.linea.toUtf8() + "\r\n";
+        esperados << c.mensaje;
+    }
+    EXPECT_EQ(correr(f), esperados);
+    EXPECT_EQ(preguntas, 0);
+    EXPECT_EQ(r.grabados, 3);
+    EXPECT_EQ(r.rechazados, 4);
+    // The recorded lines took the first numbers, in order.
+    EXPECT_EQ(creada("G2"), "1901");
+    EXPECT_EQ(creada("G4"), "1902");
+    EXPECT_EQ(creada("G7"), "1903");
+    EXPECT_EQ(con().Escalar("SELECT NUMERO_DOCUMENTO FROM MA_CUENTASADIC WHERE CODIGO = '1901'").toString().trimmed(), veinte);
+    EXPECT_EQ(contar("SELECT COUNT(*) FROM MA_CUENTAS WHERE SUBSTR(CODIGO, 1, 2) = '19'"), 4); // 19 and three
 }
 
 // Progress: the texts of each line; a cancel confirmed stops before the line,
@@ -428,7 +494,7 @@ TEST_P(RecepcionCuentas, ArchivosDeEjemplo)
                                         "<AVISO>La condicion de IVA de CLI024  Condición desconocida S.A. no es valida o las "
                                         "equivalencias no son correctas",
                                         "El código CLI020 ya fue Asignado a la Cuenta (1102010010008)"}));
-    EXPECT_TRUE(e[7].contains("NUMERO_DOCUMENTO", Qt::CaseInsensitive));
+    EXPECT_EQ(e[7], "El campo CUIT admite como máximo 20 caracteres");
     EXPECT_EQ(ejemplo("proveedores.txt", "PROVEEDORES"), (QStringList{"", ""}));
     EXPECT_EQ(creada("PRV101", "210101001"), "2101010010004");
 }

@@ -336,6 +336,21 @@ TEST_P(CuentasDesdeElMenu, NombreConBlancoTabYCondicionesDeIva)
     EXPECT_EQ(iva("C3"), "00ZZ");
 }
 
+// The example file with errors, from the menu: the tax number too long for its
+// column is listed with the program's own message, like every other line that
+// can't be received; no question is asked and no engine text is shown.
+TEST_P(CuentasDesdeElMenu, ElEjemploConErroresSeListaSinPreguntar)
+{
+    recibir(QStringLiteral("CLIENTES"), QStringLiteral(VEXA_CARPETA_EJEMPLOS "/cuentas/clientes_con_errores.txt"));
+    const QStringList errores = items(w->LstErrores);
+    ASSERT_FALSE(errores.isEmpty());
+    EXPECT_EQ(errores.last(), "Linea:  8  El campo CUIT admite como máximo 20 caracteres");
+    EXPECT_EQ(dialogos.textosMostrados(), QStringList{"Ha finalizado el proceso con éxito"});
+    for (const QString& t : errores + dialogos.textosMostrados())
+        for (const char* motor : {"constraint", "CHECK", "violates", "relation"})
+            EXPECT_FALSE(t.contains(QLatin1String(motor))) << t.toStdString();
+}
+
 // The error question of a line comes while the progress box is up: the box
 // shows the line reached (lines done), and the question is asked after it.
 TEST_P(CuentasDesdeElMenu, LaPreguntaDeErrorMuestraElProgresoAlcanzado)
