@@ -25,6 +25,9 @@ namespace vexa {
 struct Conexion::Cache {
     std::map<QString, std::vector<std::unique_ptr<QSqlQuery>>> libres;
     size_t total = 0;
+    // PostgreSQL: statements that failed inside a transaction, kept until it is
+    // rolled back (freeing one in a failed transaction would fail with a warning).
+    std::vector<std::unique_ptr<QSqlQuery>> apartadas;
     // SQLite: action statements prepared once on the database handle itself.
     std::map<QString, sqlite3_stmt*> acciones;
     // SQLite: the bulk inserts' statements (InsercionMasiva), by table, columns and rows.
@@ -159,9 +162,24 @@ bool Conexion::Conectado() const { return db_.isValid() && db_.isOpen(); }
 
 void Conexion::liberarConsultas()
 {
+    cache_->apartadas.clear();
     cache_->libres.clear();
     cache_->total = 0;
     cache_->finalizarAcciones();
+}
+
+void Conexion::soltarDriverPostgreSQL()
+{
+    if (motor() != Motor::PostgreSQL || !db_.isValid()) return;
+    // The server frees a session's prepared statements when the session ends.
+    // Qt's driver frees each of its own with a statement of its own when it is
+    // destroyed, and on a connection the server ended each one fails with a
+    // warning ("Unable to free statement"): the driver goes first, so that the
+    // statements kept are released without it.
+    db_.close();
+    db_ = QSqlDatabase();
+    QSqlDatabase::removeDatabase(nombre_);
+    liberarConsultas();
 }
 
 sqlite3_stmt*& Conexion::sentenciaMasiva(const QString& clave) { return cache_->masivas[clave]; }
@@ -195,6 +213,7 @@ bool Conexion::crearBaseSQLite(const QString& archivo)
 void Conexion::Cerrar()
 {
     revision_.reset(); // a check still running is stopped: the file was not written meanwhile
+    soltarDriverPostgreSQL();
     liberarConsultas();
     sqlite_ = nullptr;
     nivelTransaccion_ = 0;
@@ -300,7 +319,11 @@ void Conexion::lanzar(const QSqlQuery& q, const QString& sql)
 void Conexion::fallar(const ErrorBD& e)
 {
     if (!fallaNivel_.empty()) fallaNivel_.back() = true;
-    if (e.esConexionPerdida()) perdida_ = true;
+    if (e.esConexionPerdida()) {
+        // Lost until it is opened again (every statement fails as lost, see exigirAbierta).
+        perdida_ = true;
+        soltarDriverPostgreSQL();
+    }
     if (sqlite_ && archivo_sqlite::esCodigoDeArchivoDaniado(e.estado().toInt())) {
         // The file is damaged: this command stops, and nothing more is written to it.
         daniado_ = true;
@@ -318,6 +341,7 @@ void Conexion::fallar(const ErrorBD& e)
 
 void Conexion::ejecutarDirecto(const QString& sql)
 {
+    exigirAbierta(sql);
     QSqlQuery q(db_);
     if (!q.exec(sql)) lanzar(q, sql);
 }
@@ -370,6 +394,7 @@ std::unique_ptr<QSqlQuery> Conexion::preparar(const QString& sql, const Params& 
             lanzar(*q, sql);
         } catch (...) {
             q->finish();
+            if (motor() == Motor::PostgreSQL && nivelTransaccion_ > 0 && Conectado()) cache_->apartadas.push_back(std::move(q));
             throw;
         }
     }
@@ -475,12 +500,14 @@ void Conexion::confirmarTransaccion()
             for (auto& q : v) q->finish();
         bool rechazado = false;
         try {
+            exigirAbierta(QStringLiteral("COMMIT"));
             QSqlQuery q(db_);
             if (!q.exec(QStringLiteral("COMMIT"))) lanzar(q, QStringLiteral("COMMIT"));
             rechazado = MotorBD::de(motor()).commitDeshecho(q);
         } catch (const ErrorBD& e) {
             deshacerYLanzar(e);
         }
+        cache_->apartadas.clear(); // the transaction is over, confirmed or not
         if (rechazado) {
             --nivelTransaccion_;
             estadoTransaccion_.terminar();
@@ -521,6 +548,7 @@ void Conexion::deshacerTransaccion()
         ejecutarDirecto(QStringLiteral("ROLLBACK TO SAVEPOINT vexa_%1").arg(nivelTransaccion_));
         ejecutarDirecto(QStringLiteral("RELEASE SAVEPOINT vexa_%1").arg(nivelTransaccion_));
     }
+    cache_->apartadas.clear(); // the transaction takes statements again
 }
 
 void Conexion::bloquearFamilia(const QString& clave)

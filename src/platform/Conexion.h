@@ -426,6 +426,8 @@ private:
     int ejecutarAccionSQLite(const QString& sql, const Params& p);
     bool leeEnFlujo() const;
     void liberarConsultas();
+    // PostgreSQL: closes the connection and lets the driver go before the statements it prepared.
+    void soltarDriverPostgreSQL();
     // SQLite: the bulk insert's statement kept under its key (its table, columns
     // and rows) for the connection's life; null until prepared.
     sqlite3_stmt*& sentenciaMasiva(const QString& clave);

@@ -665,6 +665,100 @@ TEST_P(ConexionBD, ConexionPerdidaSeReabre)
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PRUEBA").toInt(), 0);
 }
 
+// Qt's messages (qWarning and the like) written while the object lives.
+class MensajesQt {
+public:
+    MensajesQt() : previo_(qInstallMessageHandler(&MensajesQt::anotar)) { activo() = this; }
+    ~MensajesQt()
+    {
+        qInstallMessageHandler(previo_);
+        activo() = nullptr;
+    }
+    int contar(const char* texto) const
+    {
+        return int(std::count_if(mensajes.begin(), mensajes.end(),
+                                 [&](const QString& m) { return m.contains(QLatin1String(texto)); }));
+    }
+    QStringList mensajes;
+
+private:
+    static MensajesQt*& activo()
+    {
+        static MensajesQt* m = nullptr;
+        return m;
+    }
+    static void anotar(QtMsgType, const QMessageLogContext&, const QString& m)
+    {
+        if (activo()) activo()->mensajes << m;
+    }
+    QtMessageHandler previo_;
+};
+
+// The statements a connection keeps prepared are let go without a word from
+// Qt's driver when the server ends the connection: found by a statement or by
+// the check alone, while reopening it and when it is closed. (On SQLite the
+// same work, without a server, says nothing either.)
+TEST_P(ConexionBD, ConexionPerdidaSueltaSusSentenciasSinAvisos)
+{
+    auto otra = otraConexion();
+    auto preparadas = [&] {
+        for (int i = 0; i < 30; ++i)
+            con().Escalar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA WHERE ID <> %1 AND ID = ?").arg(i), {i});
+    };
+    auto cortar = [&] {
+        if (motor() == Motor::SQLite) return;
+        const qlonglong pid = con().Escalar("SELECT pg_backend_pid()").toLongLong();
+        ASSERT_TRUE(otra->Escalar("SELECT pg_terminate_backend(CAST(? AS INTEGER), 10000)", {pid}).toBool());
+    };
+    MensajesQt mensajes;
+    for (const bool sentenciaAntes : {true, false}) {
+        SCOPED_TRACE(sentenciaAntes ? "una sentencia encuentra el corte" : "solo la revisión lo encuentra");
+        preparadas();
+        cortar();
+        if (sentenciaAntes && motor() == Motor::PostgreSQL) {
+            for (int i = 0; i < 3; ++i) // cached statements, and one more each time
+                EXPECT_THROW(con().Escalar(QStringLiteral("SELECT COUNT(*) FROM PRUEBA WHERE ID <> %1 AND ID = ?").arg(i), {i}),
+                             ErrorBD);
+            EXPECT_THROW(Transaccion t(con()), ErrorBD);
+        }
+        EXPECT_EQ(con().conexionPerdida(), motor() == Motor::PostgreSQL);
+        ASSERT_TRUE(con().reabrir()) << con().ultimoError().toStdString();
+        preparadas();
+    }
+    preparadas();
+    cortar();
+    con().Cerrar();
+    EXPECT_EQ(mensajes.contar("Unable to free statement"), 0) << mensajes.mensajes.join('\n').toStdString();
+    EXPECT_TRUE(mensajes.mensajes.isEmpty()) << mensajes.mensajes.join('\n').toStdString();
+    ASSERT_TRUE(con().Abrir()) << con().ultimoError().toStdString();
+}
+
+// A statement that fails inside a transaction (its savepoint rolled back, then
+// the whole transaction) is let go without a word from Qt's driver either.
+TEST_P(ConexionBD, SentenciaFallidaEnUnaTransaccionSeSueltaSinAvisos)
+{
+    con().EjecutarSQL("CREATE UNIQUE INDEX UX_PRUEBA_ID ON PRUEBA (ID)");
+    con().EjecutarSQL("INSERT INTO PRUEBA (ID) VALUES (?)", {7});
+    MensajesQt mensajes;
+    {
+        Transaccion t(con());
+        for (int i = 0; i < 3; ++i) {
+            Transaccion punto(con());
+            EXPECT_THROW(con().EjecutarSQL("INSERT INTO PRUEBA (ID) VALUES (?)", {7}), ErrorBD);
+        }
+        con().EjecutarSQL("INSERT INTO PRUEBA (ID) VALUES (?)", {8});
+        t.confirmar();
+    }
+    {
+        Transaccion t(con());
+        EXPECT_THROW(con().EjecutarSQL("INSERT INTO PRUEBA (ID) VALUES (?)", {8}), ErrorBD);
+    }
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PRUEBA").toInt(), 2);
+    con().Cerrar();
+    EXPECT_TRUE(mensajes.mensajes.isEmpty()) << mensajes.mensajes.join('\n').toStdString();
+    ASSERT_TRUE(con().Abrir()) << con().ultimoError().toStdString();
+}
+
 // A text with a NUL character is refused before it reaches the database.
 TEST_P(ConexionBD, TextoConNulSeRechazaNombrandoLaColumna)
 {
