@@ -34,6 +34,7 @@ bool RecepcionInterface::ObtieneDatosInterface(const QString& nombre)
     cuentas_.clear();
     fechasOperativas_.clear();
     periodo_.clear();
+    anchoCuit_ = -1;
     auto d = DefinicionInterfaz::Obtiene(con_, nombre);
     if (!d) return false;
     def_.emplace(std::move(*d));
@@ -296,6 +297,11 @@ QString RecepcionInterface::leeCuentaPrincipal(ValoresLinea& v, ComprobanteValid
     if (texto::recortar(c.Cuit).isEmpty()) return QStringLiteral("Falta (CUIT) de la Cuenta (") + c.CuentaPrincipal + u')';
     if (texto::recortar(c.CondicionIva).isEmpty())
         return QStringLiteral("Falta (Condicion de IVA) de la Cuenta (") + c.CuentaPrincipal + u')';
+    // The account keeps a longer tax number than the journal line holds: the
+    // line is refused here rather than failing when its entry is written.
+    if (anchoCuit_ < 0) anchoCuit_ = con_.CatalogoColumna(QStringLiteral("MV_ASIENTOS"), QStringLiteral("CABCUIT")).ancho;
+    if (anchoCuit_ > 0 && texto::recortar(c.Cuit).size() > anchoCuit_)
+        return QStringLiteral("El CUIT de la Cuenta (%1) admite como máximo %2 caracteres").arg(c.CuentaPrincipal).arg(anchoCuit_);
     return QString();
 }
 

@@ -96,6 +96,7 @@ private:
     const DatosTipo& tipo(const QString& tc);
     bool subdiarioRegistra(const QString& tc);
     const DatosCuenta& cuenta(const QString& codigo);
+    int anchoCuit_ = -1; // the journal's CABCUIT width, read once per definition
     bool esFechaOperativa(const QDate& fecha);
     // Position of a field the line cannot do without; throws when the definition lacks it.
     int posicionObligatoria(const QString& nombre) const;
