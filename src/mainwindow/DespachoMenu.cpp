@@ -16,6 +16,7 @@
 #include "UtilidadesVentanas.h"
 #include "VisorConsulta.h"
 
+#include <QApplication>
 #include <QCoreApplication>
 #include <QDesktopServices>
 #include <QDialog>
@@ -117,6 +118,27 @@ void dentroDelArea(QMdiSubWindow* sub)
     if (p != sub->pos()) sub->move(p);
 }
 
+// A window that opens with no field of its own focused (its first controls
+// hidden or disabled, or none chosen) gives the keyboard to the first control
+// of its tab order a person could type into, as a form shown does; a window
+// that chose its field keeps it. A control that hands its focus on (a tab
+// widget to its tab bar) counts by the one that would take it.
+void enfocarPrimerControl(QWidget* w)
+{
+    QWidget* marco = w;
+    if (auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget())) marco = sub;
+    const QWidget* foco = QApplication::focusWidget();
+    if (foco && foco != marco && w->isAncestorOf(foco)) return;
+    const auto quienTomaria = [w](QWidget* c) -> QWidget* {
+        while (c && c->focusProxy()) c = c->focusProxy();
+        return c && w->isAncestorOf(c) && c->isVisible() && c->isEnabled() && (c->focusPolicy() & Qt::TabFocus) ? c : nullptr;
+    };
+    QWidget* elegido = quienTomaria(w->focusWidget());
+    for (QWidget* c = w->nextInFocusChain(); !elegido && c && c != w; c = c->nextInFocusChain())
+        if (w->isAncestorOf(c)) elegido = quienTomaria(c);
+    if (elegido) elegido->setFocus(Qt::TabFocusReason);
+}
+
 void traerAlFrente(QWidget* w)
 {
     QWidget* marco = w;
@@ -173,6 +195,7 @@ bool ServiciosMenu::mostrarVentana(const QString& nombre, bool modal, const Opci
             anchoParaColumnas(sub, w);
             dentroDelArea(sub);
         }
+        enfocarPrimerControl(w);
         return true;
     }
     // Modal: returns when the window closes.

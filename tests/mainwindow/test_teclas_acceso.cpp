@@ -443,6 +443,28 @@ TEST_P(TeclasDeAcceso, LetraCompartidaEtiquetaYBotonDeshabilitado)
     delete sub;
 }
 
+
+// Every child window the menu opens takes the keyboard at once: the focus is
+// on one of its own controls a person can type into or press, never on the
+// frame or nowhere (the user window's first controls are on a hidden page).
+TEST_P(TeclasDeAcceso, CadaVentanaAbreConElTecladoEnUnoDeSusControles)
+{
+    int ventanas = 0;
+    for (const ItemMenu& item : arbolMenu()) {
+        if (item.accion != Accion::Ventana) continue;
+        SCOPED_TRACE(item.nombre);
+        QWidget* w = abrir(QString::fromLatin1(item.nombre), QString::fromLatin1(item.argumento));
+        ASSERT_TRUE(w) << dlg.ultimo().toStdString();
+        ++ventanas;
+        QWidget* f = QApplication::focusWidget();
+        ASSERT_TRUE(f);
+        EXPECT_TRUE(w->isAncestorOf(f)) << f->objectName().toStdString();
+        EXPECT_TRUE(f->isVisible() && f->isEnabled()) << f->objectName().toStdString();
+        EXPECT_TRUE(f->focusPolicy() & Qt::TabFocus) << f->objectName().toStdString();
+    }
+    EXPECT_GE(ventanas, 17);
+}
+
 VEXA_AMBOS_MOTORES(TeclasDeAcceso);
 
 } // namespace
