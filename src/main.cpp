@@ -8,18 +8,8 @@
 #include "EstadoGlobal.h"
 #include "LineaComandos.h"
 #include "Utilidades.h"
-#include "FrmInterface.h"
-#include "VentanasBienes.h"
-#include "VentanasCCosto.h"
-#include "VentanasEjercicios.h"
-#include "LBF_DBPWD.h"
-#include "VentanasAsientos.h"
-#include "VentanasSeguridad.h"
-#include "VentanasReferencia.h"
-#include "VentanasCotizacion.h"
+#include "VentanasDelPrograma.h"
 #include "frmMDI.h"
-#include "frmperscampos.h"
-#include "frmMA_INDAJUSTE.h"
 
 #include <QApplication>
 
@@ -30,17 +20,7 @@ int main(int argc, char** argv)
     QApplication app(argc, argv);
     IdentificarAplicacion();
 
-    registrarVentanasVentanaPrincipal();
-    recepcion::registrarVentanasRecepcion();
-    registrarVentanasEjercicios();
-    registrarVentanasAsientos();
-    registrarVentanasNucleo();
-    registrarVentanasSeguridad();
-    registrarVentanasBienes();
-    registrarVentanasReferencia();
-    registrarVentanasCotizacion();
-    registrarVentanasAjuste();
-    registrarVentanasCCosto();
+    registrarVentanasDelPrograma();
 
     EstadoInicio inicio;
     inicio.carpetaPrograma = Utilidades::AgregaBarra(plataforma::carpetaPrograma());

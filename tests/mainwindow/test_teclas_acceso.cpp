@@ -23,6 +23,7 @@
 #include "VentanasReferencia.h"
 #include "VentanasSeguridad.h"
 #include "frmMA_INDAJUSTE.h"
+#include "VentanasDelPrograma.h"
 #include "frmMDI.h"
 #include "frmperscampos.h"
 
@@ -113,17 +114,7 @@ protected:
         con().Cerrar();
         inicio.lineaComandos = QStringLiteral("/NoMostrarSlash;@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;ADMIN")
                                     .arg(datos().server, datos().dbName, datos().usuario, datos().password);
-        registrarVentanasVentanaPrincipal();
-        recepcion::registrarVentanasRecepcion();
-        registrarVentanasEjercicios();
-        registrarVentanasAsientos();
-        registrarVentanasNucleo();
-        registrarVentanasSeguridad();
-        registrarVentanasBienes();
-        registrarVentanasReferencia();
-        registrarVentanasCotizacion();
-        registrarVentanasAjuste();
-        registrarVentanasCCosto();
+        registrarVentanasDelPrograma();
         principal = std::make_unique<frmMDI>(inicio);
         ASSERT_TRUE(principal->MDIForm_Load()) << dlg.ultimo().toStdString();
         plataforma::setVentanaPrincipal(principal.get());
