@@ -156,8 +156,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         QFile::remove(ArchivoIni::ruta(ArchivoIniPrograma));
         con().Cerrar();
-        inicio.lineaComandos = QStringLiteral("/NoMostrarSlash;@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;ADMIN")
-                                    .arg(datos().server, datos().dbName, datos().usuario, datos().password);
+        inicio.lineaComandos = lineaDeComandos(QStringLiteral("ADMIN"));
         fijarAhora(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
         instalarListaConsulta(&lista);
         registrarVentanasVentanaPrincipal();

@@ -27,8 +27,7 @@ protected:
     }
     QString linea(const QString& usuario = QStringLiteral("JUAN")) const
     {
-        return QStringLiteral("/NoMostrarSlash;@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;%5")
-            .arg(datos().server, datos().dbName, datos().usuario, datos().password, usuario);
+        return lineaDeComandos(usuario);
     }
     // Connects as the main window does: the notice of a failed connection is shown.
     bool conectar()

@@ -45,8 +45,7 @@ protected:
         plataforma::instalarLanzador(&lanzador);
         // The program opens the database itself, from its command line.
         con().Cerrar();
-        inicio.lineaComandos = QStringLiteral("/NoMostrarSlash;@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;ADMIN")
-                                    .arg(datos().server, datos().dbName, datos().usuario, datos().password);
+        inicio.lineaComandos = lineaDeComandos(QStringLiteral("ADMIN"));
     }
     void TearDown() override
     {

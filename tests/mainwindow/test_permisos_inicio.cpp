@@ -67,8 +67,7 @@ protected:
         con().Cerrar();
         const DatosConexion& d = empresa ? *empresa : datos();
         EstadoInicio inicio;
-        inicio.lineaComandos = QStringLiteral("/NoMostrarSlash;@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;%5")
-                                   .arg(d.server, d.dbName, d.usuario, d.password, usuario);
+        inicio.lineaComandos = lineaDeComandos(d, usuario);
         principal = std::make_unique<frmMDI>(inicio);
         plataforma::setVentanaPrincipal(principal.get());
         cargada = principal->MDIForm_Load();

@@ -112,8 +112,7 @@ protected:
         if (IsSkipped() || HasFatalFailure()) return;
         QFile::remove(ArchivoIni::ruta(ArchivoIniPrograma));
         con().Cerrar();
-        inicio.lineaComandos = QStringLiteral("/NoMostrarSlash;@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;ADMIN")
-                                    .arg(datos().server, datos().dbName, datos().usuario, datos().password);
+        inicio.lineaComandos = lineaDeComandos(QStringLiteral("ADMIN"));
         registrarVentanasDelPrograma();
         principal = std::make_unique<frmMDI>(inicio);
         ASSERT_TRUE(principal->MDIForm_Load()) << dlg.ultimo().toStdString();

@@ -71,8 +71,7 @@ protected:
         QFile::remove(ArchivoIni::ruta(ArchivoIniPrograma));
         // The program opens the database itself, from its command line.
         con().Cerrar();
-        inicio.lineaComandos = QStringLiteral("/NoMostrarSlash;@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;ADMIN")
-                                    .arg(datos().server, datos().dbName, datos().usuario, datos().password);
+        inicio.lineaComandos = lineaDeComandos(QStringLiteral("ADMIN"));
         // Every subsystem's windows, as the program registers them.
         registrarVentanasDelPrograma();
         principal = std::make_unique<frmMDI>(inicio);

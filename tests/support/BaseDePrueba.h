@@ -42,6 +42,14 @@ protected:
     // A second, independent connection to the same database.
     std::unique_ptr<Conexion> otraConexion() const;
     const DatosConexion& datos() const { return datos_; }
+    // The program's command line for a company (the test's own by default),
+    // signed in as 'usuario', as the suite's launcher writes it.
+    static QString lineaDeComandos(const DatosConexion& d, const QString& usuario)
+    {
+        return QStringLiteral("/NoMostrarSlash;@Server=%1;@DbName=%2;@Usuario=%3;@Password=%4;%5")
+            .arg(d.server, d.dbName, d.usuario, d.password, usuario);
+    }
+    QString lineaDeComandos(const QString& usuario) const { return lineaDeComandos(datos_, usuario); }
     // A company of an earlier schema version (with the demo data of its steps
     // when conDemo) beside the test's own, opened on 'vieja', for the tests of
     // a schema step's upgrade; 'd' receives its data for the test to drop it.
