@@ -44,7 +44,14 @@ public:
     }
     QStringList sentenciasDeSesion() const override
     {
-        return {QStringLiteral("SET client_encoding = 'UTF8'"), QStringLiteral("SET DateStyle = 'ISO, YMD'")};
+        // Every execution of a prepared statement is planned with its values and
+        // the tables' sizes at that moment. A generic plan is kept for the
+        // statement's life: chosen while a table's statistics said empty (a
+        // journal vacuumed after its receptions were cancelled: relpages and
+        // reltuples 0) it would go on reading the whole table with a sequential
+        // scan for each look-up while a run fills it.
+        return {QStringLiteral("SET client_encoding = 'UTF8'"), QStringLiteral("SET DateStyle = 'ISO, YMD'"),
+                QStringLiteral("SET plan_cache_mode = force_custom_plan")};
     }
     QString sentenciaDiario() const override { return QString(); }
     QString sentenciaTiempoEspera(int segundos) const override
