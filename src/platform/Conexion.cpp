@@ -473,6 +473,20 @@ void Conexion::iniciarTransaccion(bool escritura)
     ++nivelTransaccion_;
     estadoTransaccion_.abrirNivel();
     fallaNivel_.push_back(false);
+    // Under a BusquedasPorIndice, the transaction's plans search by index.
+    if (nivelTransaccion_ > 1 || porIndice_ == 0) return;
+    const QString porIndice = MotorBD::de(motor()).sentenciaBusquedasPorIndice();
+    if (porIndice.isEmpty()) return;
+    try {
+        ejecutarDirecto(porIndice);
+    } catch (...) {
+        // Nobody holds the transaction yet: it ends here.
+        try {
+            deshacerTransaccion();
+        } catch (...) {
+        }
+        throw;
+    }
 }
 
 void Conexion::confirmarTransaccion()

@@ -457,6 +457,8 @@ private:
     // Refuses a statement that writes once the file was found damaged.
     void exigirArchivoSano(const QString& sql);
     bool abierta_ = false; // opened by Abrir and not closed by Cerrar since
+    int porIndice_ = 0;    // BusquedasPorIndice alive
+    friend class BusquedasPorIndice;
     std::function<void(int)> alEsperar_;
     QElapsedTimer inicioEspera_;
     std::optional<QSet<QString>> importes_; // catalogue, read on first use
@@ -485,6 +487,27 @@ public:
 private:
     Conexion& c_;
     bool activa_ = false;
+};
+
+// For runs whose every look-up of the tables they write is by design an index
+// search (a reception's batches). While it lives, every transaction begun on
+// the connection plans its statements for index searches whatever the tables'
+// statistics say: on PostgreSQL a table's sequential scan is taken only where
+// no index serves the statement (until the transaction ends). A journal whose
+// statistics say empty when the run starts (vacuumed after its receptions were
+// cancelled) would otherwise be scanned by the look-ups of the run's first
+// batch, and those of later batches once plans are kept (see MotorPostgreSQL's
+// session). SQLite's plans need nothing (see MotorBD). Nests; a transaction
+// already open when it is made keeps its plans.
+class BusquedasPorIndice {
+public:
+    explicit BusquedasPorIndice(Conexion& c) : c_(c) { ++c_.porIndice_; }
+    ~BusquedasPorIndice() { --c_.porIndice_; }
+    BusquedasPorIndice(const BusquedasPorIndice&) = delete;
+    BusquedasPorIndice& operator=(const BusquedasPorIndice&) = delete;
+
+private:
+    Conexion& c_;
 };
 
 // Checks a table or column name written by code (letters, digits, '_'; blanks and '-' in brackets).

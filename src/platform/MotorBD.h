@@ -41,6 +41,10 @@ public:
     // Statement that sets the statement time-out; empty when it is kept elsewhere.
     virtual QString sentenciaTiempoEspera(int segundos) const = 0;
     virtual QString sentenciaInicio(bool escritura) const = 0;
+    // Statement that, until the transaction ends, leaves a table's sequential
+    // scan to the statements no index serves; empty when the backend's plans
+    // never take one for a table they believe empty (see Conexion::BusquedasPorIndice).
+    virtual QString sentenciaBusquedasPorIndice() const = 0;
     virtual QString traducir(const QString& sql) const = 0;
     virtual QString comoTexto(const QString& columna) const = 0;
     // The column as text for equality with plain texts, compared byte for byte

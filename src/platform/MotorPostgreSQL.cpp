@@ -59,6 +59,7 @@ public:
         return QStringLiteral("SET statement_timeout = %1").arg(qint64(segundos) * 1000);
     }
     QString sentenciaInicio(bool) const override { return QStringLiteral("BEGIN"); }
+    QString sentenciaBusquedasPorIndice() const override { return QStringLiteral("SET LOCAL enable_seqscan = off"); }
     QString traducir(const QString& sql) const override
     {
         if (!sql.contains(u'[')) return sql;

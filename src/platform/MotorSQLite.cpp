@@ -67,6 +67,10 @@ public:
     {
         return escritura ? QStringLiteral("BEGIN IMMEDIATE") : QStringLiteral("BEGIN");
     }
+    // Without statistics of a table (this program gathers none, and ANALYZE
+    // of an empty table leaves none) SQLite plans as for a large one: an index
+    // search wherever one serves.
+    QString sentenciaBusquedasPorIndice() const override { return QString(); }
     QString traducir(const QString& sql) const override { return sql; }
     QString comoTexto(const QString& columna) const override { return columna; }
     QString textoExacto(const QString& columna) const override { return columna; }

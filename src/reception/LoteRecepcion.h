@@ -172,6 +172,9 @@ private:
     void anulada();
 
     Conexion& con_;
+    // The batches' look-ups (the vouchers' rows, the entries' numbers) search
+    // the journal by index from the first batch on, however empty it was.
+    BusquedasPorIndice porIndice_{con_};
     std::unique_ptr<RegistroLote> propio_; // the interface lines' (first constructor)
     RegistroLote& registro_;
     TestigoRecepcion& testigo_;
