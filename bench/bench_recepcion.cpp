@@ -8,6 +8,12 @@
 //   reception <backend> <lines> lines/s=<N> ratio=<R> ratio_motor=<E> motor_lines/s=<M> rss_mb=<P>
 // ratio = reception time / baseline time; ratio_motor = reception time / the
 // engine's time; rss_mb = the process's peak during the reception (counted afresh from its start).
+// Then the same file into a company whose journal that file filled, emptied by
+// the cancel of its reception and vacuumed (PostgreSQL; on SQLite analysed),
+// the program started again (VEXA_BENCH_VACIADA=0 leaves it out):
+//   reception <backend> <lines> emptied lines/s=<N> x_new=<X> seq_scans=<S> seq_rows=<R>
+// x_new = its time / the new company's (medians); seq_scans and seq_rows = the
+// journal's sequential scans during it and the rows they read (PostgreSQL only).
 // Then one run alone and several runs at once, each in a process of its own
 // with its own connection (distinct vouchers, every file over the 12 months in
 // another order), timed from the start of the first to the end of the last:
@@ -27,7 +33,8 @@
 //   commercial <backend> <vouchers> vouchers/s=<N> ratio=<R> ratio_motor=<E> rss_mb=<M>
 //   cancel <backend> <rows> rows/s=<N>
 // Last, every bar of the run against its limit ("bar <what>=<value> <= <limit>
-// ok|BROKEN"; SQLite's ratio_motor has one from 100,000 lines or vouchers on);
+// ok|BROKEN"; SQLite's ratio_motor and PostgreSQL's emptied x_new have one from
+// 100,000 lines or vouchers on);
 // the exit status is 2 when one is broken, 1 when the run failed.
 // Every company is created under a name of the run's own and removed after it.
 // Usage: bench_recepcion [sizes...]   (default 10000 100000; VEXA_BENCH_MILLON=1 adds
@@ -39,6 +46,7 @@
 #include "BaseBench.h"
 #include "BenchVexa.h"
 #include "LimiteMotor.h"
+#include "AnulacionRecepcion.h"
 #include "Conexion.h"
 #include "ContextoEmpresa.h"
 #include "CorridaRecepcion.h"
@@ -273,7 +281,123 @@ bool costoIndices(Motor motor, int lineas, int veces)
 // (the baselines after it open companies and page caches of their own).
 double rssRecepcion = 0;
 
-bool correr(Motor motor, int lineas, double* segundos, double* base, double* motorSeg)
+// One reception of the file 'ruta' on the open connection 'c', through the
+// window's own run, its lines kept as the window keeps them.
+struct Recibida {
+    double segundos = 0;
+    int grabadas = 0, errores = 0;
+    qint32 id = 0;
+    bool completa = false;
+};
+
+Recibida recibir(Conexion& c, const QString& ruta)
+{
+    Recibida x;
+    ContextoEmpresa ctx(c);
+    CargarValoresContables(ctx);
+    ctx.seccionEquipo = QStringLiteral("BENCH|BENCH");
+    ProgresoNulo progreso;
+    QString primerError;
+    QElapsedTimer t;
+    t.start();
+    recepcion::ResultadosRecepcion lista;
+    std::vector<recepcion::ResultadosRecepcion::Fila> filas;
+    const recepcion::ResultadoCorrida r = recepcion::RecibirInterface(
+        ctx, QStringLiteral("VENTAS"), ruta, progreso,
+        [&](const auto& lote) {
+            filas.clear();
+            for (const auto& l : lote) {
+                if (primerError.isEmpty() && !l.mensaje.isEmpty()) primerError = l.mensaje;
+                filas.push_back({l.numero, l.posicion, l.largo, l.mensaje});
+            }
+            lista.agregar(filas);
+        },
+        [&](std::shared_ptr<const recepcion::LectorInterfaz> lector) {
+            lista.fijarTextoLinea([lector](qint64 p, qint64 n) { return lector->lineaEn(p, n); });
+        });
+    x.segundos = t.nsecsElapsed() / 1e9;
+    x.grabadas = r.grabados;
+    x.errores = r.rechazados;
+    x.id = r.idRecepcion;
+    x.completa = r.completa();
+    if (!r.completa()) std::fprintf(stderr, "%s\n", qPrintable(r.error));
+    if (x.errores > 0) std::fprintf(stderr, "%s\n", qPrintable(primerError));
+    return x;
+}
+
+// The journal's sequential scans and the rows they read, as the server counts
+// them (PostgreSQL; this session's counts are handed to the server first).
+std::pair<qint64, qint64> recorridosDiario(Conexion& c)
+{
+    c.Escalar(QStringLiteral("SELECT pg_stat_force_next_flush()"));
+    const auto f = c.PrimeraFila(QStringLiteral("SELECT seq_scan, seq_tup_read FROM pg_stat_user_tables WHERE relname = 'mv_asientos'"));
+    return f ? std::pair{f->entero(QStringLiteral("seq_scan")), f->entero(QStringLiteral("seq_tup_read"))} : std::pair{qint64(-1), qint64(-1)};
+}
+
+// The same reception into a company whose journal was filled by it, emptied by
+// its cancel and then (PostgreSQL) vacuumed, as autovacuum leaves a journal
+// whose only receptions were cancelled: its statistics say empty (relpages 0,
+// reltuples 0), unlike a new table's (never vacuumed). On SQLite the journal's
+// statistics are gathered after the cancel instead (ANALYZE; not with
+// VEXA_BENCH_VACIADA=sin_analyze). The program is started again before the
+// timed reception (a new connection). '*recorridos' and '*filasLeidas': the
+// journal's sequential scans during it and the rows they read (PostgreSQL; -1
+// on SQLite).
+bool correrVaciada(Motor motor, const QString& ruta, double* segundos, qint64* recorridos, qint64* filasLeidas)
+{
+    bench::BaseBench empresa;
+    if (!empresa.crear(motor, QStringLiteral("vexa_bench_recepcion_vaciada"), true)) return false;
+    Conexion& c = Conexion::instancia();
+    c.setDatos(empresa.datos());
+    if (!c.Abrir()) {
+        std::fprintf(stderr, "no se pudo abrir: %s\n", qPrintable(c.ultimoError()));
+        return false;
+    }
+    const Recibida llena = recibir(c, ruta);
+    {
+        ContextoEmpresa ctx(c);
+        CargarValoresContables(ctx);
+        ctx.seccionEquipo = QStringLiteral("BENCH|BENCH");
+        const recepcion::ResultadoAnulacion a = recepcion::AnularRecepcion(ctx, llena.id);
+        if (a.fin != recepcion::ResultadoAnulacion::Fin::Anulada || a.filasBorradas != llena.grabadas * 3) {
+            std::fprintf(stderr, "anulación: %d filas de %d\n", a.filasBorradas, llena.grabadas * 3);
+            return false;
+        }
+    }
+    const bool pg = motor == Motor::PostgreSQL;
+    if (pg) c.EjecutarSQL(QStringLiteral("VACUUM MV_ASIENTOS"));
+    else if (qEnvironmentVariable("VEXA_BENCH_VACIADA") != QLatin1String("sin_analyze")) c.EjecutarSQL(QStringLiteral("ANALYZE"));
+    if (pg) {
+        const auto f = c.PrimeraFila(QStringLiteral("SELECT relpages, reltuples FROM pg_class WHERE relname = 'mv_asientos'"));
+        if (!f || f->entero(QStringLiteral("relpages")) != 0 || f->doble(QStringLiteral("reltuples")) != 0) {
+            std::fprintf(stderr, "el diario vaciado no quedó con relpages 0 y reltuples 0\n");
+            return false;
+        }
+    }
+    c.Cerrar();
+    if (!c.Abrir()) return false;
+    const auto antes = pg ? recorridosDiario(c) : std::pair{qint64(-1), qint64(-1)};
+    const Recibida r = recibir(c, ruta);
+    const auto despues = pg ? recorridosDiario(c) : std::pair{qint64(-1), qint64(-1)};
+    c.Cerrar();
+    *segundos = r.segundos;
+    *recorridos = pg ? despues.first - antes.first : -1;
+    *filasLeidas = pg ? despues.second - antes.second : -1;
+    if (r.errores > 0 || !r.completa) std::printf("  (emptied: %d recorded, %d rejected)\n", r.grabadas, r.errores);
+    return r.completa && r.errores == 0;
+}
+
+// One size's run: the reception into a new company, the database layer's
+// baseline, the engine's bulk path and (VEXA_BENCH_VACIADA=0 leaves it out)
+// the reception into an emptied company (correrVaciada).
+struct Medida {
+    double s = 0, b = 0, motor = 0, rss = 0;
+    double vaciada = 0;
+    qint64 recorridos = -1, filasLeidas = -1;
+    bool operator<(const Medida& o) const { return s < o.s; }
+};
+
+bool correr(Motor motor, int lineas, Medida& x)
 {
     bench::BaseBench empresa;
     QTemporaryDir dir;
@@ -289,51 +413,23 @@ bool correr(Motor motor, int lineas, double* segundos, double* base, double* mot
         std::fprintf(stderr, "no se pudo abrir: %s\n", qPrintable(c.ultimoError()));
         return false;
     }
-    double tRecepcion = 0, tBase = 0;
-    int grabadas = 0, errores = 0;
-    {
-        ContextoEmpresa ctx(c);
-        CargarValoresContables(ctx);
-        ctx.seccionEquipo = QStringLiteral("BENCH|BENCH");
-        ProgresoNulo progreso;
-        QString primerError;
-        bench::reiniciarPicoRss();
-        QElapsedTimer t;
-        t.start();
-        // The lines are kept as the window keeps them (ResultadosRecepcion).
-        recepcion::ResultadosRecepcion lista;
-        std::vector<recepcion::ResultadosRecepcion::Fila> filas;
-        const recepcion::ResultadoCorrida r = recepcion::RecibirInterface(
-            ctx, QStringLiteral("VENTAS"), ruta, progreso,
-            [&](const auto& lote) {
-                filas.clear();
-                for (const auto& l : lote) {
-                    if (primerError.isEmpty() && !l.mensaje.isEmpty()) primerError = l.mensaje;
-                    filas.push_back({l.numero, l.posicion, l.largo, l.mensaje});
-                }
-                lista.agregar(filas);
-            },
-            [&](std::shared_ptr<const recepcion::LectorInterfaz> lector) {
-                lista.fijarTextoLinea([lector](qint64 p, qint64 n) { return lector->lineaEn(p, n); });
-            });
-        tRecepcion = t.nsecsElapsed() / 1e9;
-        rssRecepcion = bench::picoRssMb();
-        grabadas = r.grabados;
-        errores = r.rechazados;
-        if (!r.completa()) std::fprintf(stderr, "%s\n", qPrintable(r.error));
-        if (errores > 0) std::fprintf(stderr, "%s\n", qPrintable(primerError));
-    }
+    bench::reiniciarPicoRss();
+    const Recibida r = recibir(c, ruta);
+    rssRecepcion = bench::picoRssMb();
     // VEXA_BENCH_CAPA=0 leaves the database layer's baseline out (ratio=0.00):
     // on PostgreSQL it takes ten times the reception, minutes at a million lines.
-    tBase = qEnvironmentVariable("VEXA_BENCH_CAPA") == QLatin1String("0") ? std::nan("") : lineaBase(c, v);
+    x.b = qEnvironmentVariable("VEXA_BENCH_CAPA") == QLatin1String("0") ? std::nan("") : lineaBase(c, v);
     c.Cerrar();
     empresa.eliminar();
     // The engine's own bulk path for the same rows, once the run's company is gone
     // (its page cache freed, so the peak memory stays the run's).
-    *motorSeg = limite(motor, v);
-    if (errores > 0) std::printf("  (%d recorded, %d rejected)\n", grabadas, errores);
-    *segundos = tRecepcion;
-    *base = tBase;
+    x.motor = limite(motor, v);
+    if (r.errores > 0) std::printf("  (%d recorded, %d rejected)\n", r.grabadas, r.errores);
+    x.s = r.segundos;
+    x.rss = rssRecepcion;
+    if (qEnvironmentVariable("VEXA_BENCH_VACIADA") != QLatin1String("0")
+        && !correrVaciada(motor, ruta, &x.vaciada, &x.recorridos, &x.filasLeidas))
+        return false;
     return true;
 }
 
@@ -529,21 +625,23 @@ int main(int argc, char** argv)
         std::vector<double> tiempos, tiemposMotor;
         for (int n : tamanos) {
             // The run of median time out of the repetitions (a shared machine is noisy).
-            struct Medida {
-                double s, b, motor, rss;
-                bool operator<(const Medida& o) const { return s < o.s; }
-            };
             std::vector<Medida> corridas;
             for (int r = 0; r < repeticiones; ++r) {
                 Medida x{};
-                if (!correr(m, n, &x.s, &x.b, &x.motor)) return 1;
-                x.rss = rssRecepcion;
+                if (!correr(m, n, x)) return 1;
                 corridas.push_back(x);
             }
             // The engine's run of median time, apart: the two medians of the same
             // interleaved runs move less than one pair's ratio.
-            std::vector<double> motores;
-            for (const Medida& c : corridas) motores.push_back(c.motor);
+            std::vector<double> motores, nuevas, vaciadas;
+            qint64 recorridos = 0, filasLeidas = 0;
+            for (const Medida& c : corridas) {
+                motores.push_back(c.motor);
+                nuevas.push_back(c.s);
+                vaciadas.push_back(c.vaciada);
+                recorridos = std::max(recorridos, c.recorridos);
+                filasLeidas = std::max(filasLeidas, c.filasLeidas);
+            }
             std::sort(corridas.begin(), corridas.end());
             Medida x = corridas[corridas.size() / 2];
             // One failed baseline (no time) fails them all.
@@ -559,6 +657,24 @@ int main(int argc, char** argv)
             if (n >= 1000000) barra(QStringLiteral("reception %1 %2 rss_mb").arg(QLatin1String(nm)).arg(n), rss, 300, true);
             tiempos.push_back(x.s);
             tiemposMotor.push_back(x.motor);
+            // The emptied company's reception against the new company's, medians
+            // of the same runs; its journal's sequential scans (the most of any run).
+            if (const double vaciada = bench::mediana(vaciadas); vaciada > 0) {
+                const double xNueva = vaciada / bench::mediana(nuevas);
+                if (m == Motor::PostgreSQL)
+                    std::printf("reception %s %d emptied lines/s=%.0f x_new=%.2f seq_scans=%lld seq_rows=%lld\n", nm, n, n / vaciada,
+                                xNueva, recorridos, filasLeidas);
+                else
+                    std::printf("reception %s %d emptied lines/s=%.0f x_new=%.2f\n", nm, n, n / vaciada, xNueva);
+                std::fflush(stdout);
+                // PostgreSQL: a journal vacuumed while empty is received as fast as
+                // a new one (from 100,000 lines on; a shorter run is a record), and
+                // by index searches only.
+                if (m == Motor::PostgreSQL) {
+                    if (n >= 100000) barra(QStringLiteral("reception %1 %2 emptied x_new").arg(QLatin1String(nm)).arg(n), xNueva, 1.2, true);
+                    barra(QStringLiteral("reception %1 %2 emptied seq_scans").arg(QLatin1String(nm)).arg(n), double(recorridos), 0, true);
+                }
+            }
         }
         // The growth from each size to the next, the engine's own beside it; from
         // 100,000 lines on, ten times the lines in at most 11 times the time (below,
