@@ -34,7 +34,8 @@
 //   cancel <backend> <rows> rows/s=<N>
 // Last, every bar of the run against its limit ("bar <what>=<value> <= <limit>
 // ok|BROKEN"; SQLite's ratio_motor and PostgreSQL's emptied x_new have one from
-// 100,000 lines or vouchers on);
+// 100,000 lines or vouchers on; the stations' x_one on PostgreSQL is held to the
+// COPY sessions' into one company);
 // the exit status is 2 when one is broken, 1 when the run failed.
 // Every company is created under a name of the run's own and removed after it.
 // Usage: bench_recepcion [sizes...]   (default 10000 100000; VEXA_BENCH_MILLON=1 adds
@@ -500,7 +501,9 @@ Corridas lanzar(const DatosConexion& d, const QStringList& rutas)
 // With repetitions, the one run and the runs at once alternate, and the
 // figures are the median times of each (one run of 25,000 lines moves by a
 // fifth from one repetition to the next); rejected is the most of any.
-bool concurrente(Motor motor, int corridas, int lineas, int repeticiones, double* veces, int* rechazadas)
+// On PostgreSQL '*vecesCopia' receives how far the COPY sessions into one
+// company overlapped (their x_one, same run).
+bool concurrente(Motor motor, int corridas, int lineas, int repeticiones, double* veces, int* rechazadas, double* vecesCopia)
 {
     QTemporaryDir dir;
     QStringList rutas;
@@ -551,9 +554,10 @@ bool concurrente(Motor motor, int corridas, int lineas, int repeticiones, double
     if (copiar && bien) {
         // ratio_motor: the runs' time at once to the sessions' COPY at once.
         const double unaC = bench::mediana(tCopiaUna), todasC = bench::mediana(tCopiaTodas);
+        *vecesCopia = unaC * corridas / todasC;
         std::printf("concurrent %s copy 1x%d lines/s=%.0f\n", nm, lineas, lineas / unaC);
         std::printf("concurrent %s copy %dx%d lines/s=%.0f x_one=%.2f ratio_motor=%.2f\n", nm, corridas, lineas,
-                    corridas * lineas / todasC, unaC * corridas / todasC, todas / todasC);
+                    corridas * lineas / todasC, *vecesCopia, todas / todasC);
         // The same sessions, each into a company of its own: what the server
         // gives writers that share nothing but it.
         const double apartesC = bench::mediana(tCopiaApartes);
@@ -702,12 +706,15 @@ int main(int argc, char** argv)
         const QString conc = qEnvironmentVariable("VEXA_BENCH_CONCURRENTE", QStringLiteral("4x25000"));
         const QStringList partes = conc.split(u'x');
         if (partes.size() == 2 && partes[0].toInt() > 0 && partes[1].toInt() > 0) {
-            double veces = 0;
+            double veces = 0, vecesCopia = 0;
             int rechazadas = 0;
-            if (!concurrente(m, partes[0].toInt(), partes[1].toInt(), repeticiones, &veces, &rechazadas)) return 1;
-            // PostgreSQL's runs overlap their work; SQLite's take turns (one writer) and
-            // must not lose time to each other.
-            barra(QStringLiteral("concurrent %1 %2 x_one").arg(QLatin1String(nm), conc), veces, m == Motor::SQLite ? 0.8 : 2.5, false);
+            if (!concurrente(m, partes[0].toInt(), partes[1].toInt(), repeticiones, &veces, &rechazadas, &vecesCopia)) return 1;
+            // PostgreSQL's runs overlap their work at least as much as the server lets
+            // that many COPY sessions into one company overlap, same run (the server's
+            // writers of one journal slow each other down: see bench/README.md);
+            // SQLite's take turns (one writer) and must not lose time to each other.
+            barra(QStringLiteral("concurrent %1 %2 x_one").arg(QLatin1String(nm), conc), veces,
+                  m == Motor::SQLite ? 0.8 : vecesCopia, false);
             barra(QStringLiteral("concurrent %1 %2 rejected").arg(QLatin1String(nm), conc), rechazadas, 0, true);
         }
     }
