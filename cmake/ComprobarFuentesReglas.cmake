@@ -1,14 +1,24 @@
-# cmake -DLISTA=<file> -P ComprobarFuentesReglas.cmake
+# cmake -DLISTA=<file> [-DVENTANAS=<file>] -P ComprobarFuentesReglas.cmake
 # Reads the sources of the rules libraries (one path a line, written by
 # vexa_comprobar_niveles) and fails when one of them includes a window header
 # or asks the operator something: the rules return what their caller shows.
+# VENTANAS: the names of the headers found only in ventanas/ folders (one a
+# line); a rules source that includes one of them reaches the window level.
 file(STRINGS "${LISTA}" fuentes)
+if(VENTANAS)
+  file(STRINGS "${VENTANAS}" de_ventanas)
+  list(TRANSFORM de_ventanas REPLACE "\\." "\\\\.")
+  list(JOIN de_ventanas "|" alternativas)
+endif()
 set(prohibidos
   "#include[ \t]*[<\"]Qt(Widgets|Gui|PrintSupport|Multimedia)/"
   "#include[ \t]*[<\"](Dialogos|DialogosQt|ListaConsulta|ListaConsultaQt|Reportes|ReportesQt|ListadoTestigo|UtilidadesVentanas|ControlesFormulario|ProgresoVentana|UtilTeb|GrillaEditable)\\.h[>\"]"
   "(^|[^A-Za-z0-9_])(dialogos|listaConsulta|reportes)\\(\\)"
   "(^|[^A-Za-z0-9_])(MsgBox|ManejaError|InformaError|EjecutarPasos|Calendario|GeneraReporte|EmiteReporte|ImprimirLista)\\("
 )
+if(alternativas)
+  list(APPEND prohibidos "#include[ \t]*[<\"]([^>\"]*/)?(${alternativas})[>\"]")
+endif()
 set(faltas "")
 foreach(f IN LISTS fuentes)
   file(STRINGS "${f}" lineas)

@@ -4,6 +4,9 @@
 # vexa_comprobar_niveles() fails when one of them reaches a window library
 # through anything it links, a generator expression included: every name such
 # an expression mentions counts as linked, whatever its condition.
+# The folders show the level too: the window libraries (*_ventanas and
+# vexa_platform) keep their sources in ventanas/ folders and a rules library
+# keeps none there; the check fails otherwise.
 set(VEXA_BIBLIOTECAS_VENTANAS Qt6::Gui Qt6::Widgets Qt6::PrintSupport Qt6::Multimedia vexa_platform vexa_interaccion)
 set_property(GLOBAL PROPERTY VEXA_REGLAS "")
 
@@ -61,8 +64,74 @@ function(_vexa_enlaces target out)
   set(${out} ${vistos} ${vistos_nombres} PARENT_SCOPE)
 endfunction()
 
+# A source's path from the project's folder ("" when it lies outside it, as a
+# generated file in the build folder does).
+function(_vexa_ruta_proyecto target fuente out)
+  get_target_property(dir ${target} SOURCE_DIR)
+  cmake_path(ABSOLUTE_PATH fuente BASE_DIRECTORY ${dir} NORMALIZE OUTPUT_VARIABLE ruta)
+  cmake_path(IS_PREFIX PROJECT_SOURCE_DIR "${ruta}" NORMALIZE dentro)
+  cmake_path(IS_PREFIX PROJECT_BINARY_DIR "${ruta}" NORMALIZE generado)
+  if(dentro AND NOT generado)
+    cmake_path(RELATIVE_PATH ruta BASE_DIRECTORY ${PROJECT_SOURCE_DIR})
+    set(${out} "${ruta}" PARENT_SCOPE)
+  else()
+    set(${out} "" PARENT_SCOPE)
+  endif()
+endfunction()
+
+# Every target defined under a folder, its subfolders included.
+function(_vexa_objetivos dir out)
+  get_property(r DIRECTORY ${dir} PROPERTY BUILDSYSTEM_TARGETS)
+  get_property(subs DIRECTORY ${dir} PROPERTY SUBDIRECTORIES)
+  foreach(s IN LISTS subs)
+    _vexa_objetivos(${s} m)
+    list(APPEND r ${m})
+  endforeach()
+  set(${out} ${r} PARENT_SCOPE)
+endfunction()
+
 function(vexa_comprobar_niveles)
   get_property(reglas GLOBAL PROPERTY VEXA_REGLAS)
+  # Folders: no rules source in a ventanas/ folder, every window library's there.
+  _vexa_objetivos(${PROJECT_SOURCE_DIR} objetivos)
+  foreach(t IN LISTS objetivos reglas)
+    if(NOT TARGET ${t})
+      continue()
+    endif()
+    get_target_property(srcs ${t} SOURCES)
+    if(NOT srcs)
+      continue()
+    endif()
+    foreach(s IN LISTS srcs)
+      if(s MATCHES "\\$<")
+        continue()
+      endif()
+      _vexa_ruta_proyecto(${t} ${s} ruta)
+      if(ruta STREQUAL "")
+        continue()
+      endif()
+      if(t IN_LIST reglas AND ruta MATCHES "(^|/)ventanas/")
+        message(FATAL_ERROR "La biblioteca de reglas ${t} tiene ${ruta} en una carpeta ventanas/: allí sólo van las ventanas.")
+      elseif((t MATCHES "_ventanas$" OR t STREQUAL "vexa_platform") AND NOT ruta MATCHES "(^|/)ventanas/")
+        message(FATAL_ERROR "La biblioteca de ventanas ${t} tiene ${ruta} fuera de una carpeta ventanas/.")
+      endif()
+    endforeach()
+  endforeach()
+  # The headers found only in ventanas/ folders, for the test that reads the rules' includes.
+  file(GLOB_RECURSE todas LIST_DIRECTORIES false RELATIVE ${PROJECT_SOURCE_DIR} ${PROJECT_SOURCE_DIR}/src/*.h)
+  set(de_ventanas "")
+  set(de_reglas "")
+  foreach(h IN LISTS todas)
+    cmake_path(GET h FILENAME nombre)
+    if(h MATCHES "(^|/)ventanas/")
+      list(APPEND de_ventanas ${nombre})
+    else()
+      list(APPEND de_reglas ${nombre})
+    endif()
+  endforeach()
+  list(REMOVE_ITEM de_ventanas ${de_reglas} "")
+  list(JOIN de_ventanas "\n" texto)
+  file(WRITE ${CMAKE_BINARY_DIR}/cabeceras_ventanas.txt "${texto}\n")
   # The rules' sources, for the test that reads them (ComprobarFuentesReglas.cmake).
   set(fuentes "")
   foreach(t IN LISTS reglas)
