@@ -178,7 +178,6 @@ void DiarioVaciado::comprobar(Archivo a)
     // The program started again: nothing planned before is kept.
     con().Cerrar();
     ASSERT_TRUE(con().Abrir());
-    const auto inicio = pg ? lecturasSecuenciales() : std::pair<qint64, qint64>();
     SentenciasDelDiario diario(con());
 
     // The pre-checks of an empty journal (twice: a statement run often enough
@@ -189,14 +188,21 @@ void DiarioVaciado::comprobar(Archivo a)
     const qint32 id = recibir(a, ruta, n);
     // The reception searched the journal by index only, from its first batch on.
     if (pg) {
-        EXPECT_EQ(lecturasSecuenciales().first, antes.first);
+        const auto despues = lecturasSecuenciales();
+        EXPECT_EQ(despues.first, antes.first);
+        EXPECT_EQ(despues.second, antes.second);
     }
     EXPECT_NE(validarCierre(), QString());
     anular(id, 3 * n);
     EXPECT_EQ(validarCierre(), QString());
-    // No plan made for the empty journal read the filled one sequentially.
     if (pg) {
-        EXPECT_EQ(lecturasSecuenciales().second, inicio.second);
+        // No plan made for the empty journal is kept: each execution is planned
+        // for the table as it is then. (That plan may rightly read the whole
+        // table: the cancel deletes every row of this journal, and once the
+        // server has analysed it a scan is the cheaper way; when it does so is
+        // the server's own timing, so the rows read after the reception are
+        // not counted.)
+        EXPECT_EQ(con().Escalar(QStringLiteral("SHOW plan_cache_mode")).toString(), QStringLiteral("force_custom_plan"));
     } else {
         // Every statement of the journal that ran was an index search.
         diario.terminar();
