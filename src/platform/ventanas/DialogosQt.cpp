@@ -51,7 +51,9 @@ public:
     }
     QString type(const QFileInfo& info) const override
     {
-        if (!info.isFile()) return QFileIconProvider::type(info); // a folder or a drive: never read
+        // A folder or a drive is never read; Qt names them in English ("Folder")
+        // whatever the program's language.
+        if (!info.isFile()) return info.isRoot() ? QStringLiteral("Unidad") : info.isDir() ? QStringLiteral("Carpeta") : QFileIconProvider::type(info);
         const QMimeType m = mimes_.mimeTypeForFile(info.fileName(), QMimeDatabase::MatchExtension);
         return m.comment().isEmpty() ? m.name() : m.comment();
     }

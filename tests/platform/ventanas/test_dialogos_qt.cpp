@@ -163,6 +163,7 @@ TEST(DialogosQt, ElSelectorDeArchivosListaEnCastellanoYSusColumnasCaben)
         const char* nombre;
         qint64 bytes;
     } archivos[] = {{"demo.db.copia", 448 * 1024}, {"ventas.txt", 1234}, {"listado.pdf", 3 * 1024 * 1024 + 5}};
+    ASSERT_TRUE(QDir(dir.path()).mkdir(QStringLiteral("copias"))); // a folder, listed with the files
     for (const auto& a : archivos) {
         QFile f(dir.filePath(QString::fromLatin1(a.nombre)));
         ASSERT_TRUE(f.open(QIODevice::WriteOnly));
@@ -189,7 +190,7 @@ TEST(DialogosQt, ElSelectorDeArchivosListaEnCastellanoYSusColumnasCaben)
             // The room an item's text has: its column less the item's margins.
             const int margen = 2 * (vista->style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, vista) + 1);
             QHash<QString, Fila> leidas;
-            bool listo = vista->model()->rowCount(raiz) == int(std::size(archivos)), caben = true;
+            bool listo = vista->model()->rowCount(raiz) == int(std::size(archivos)) + 1, caben = true;
             for (int i = 0; listo && i < vista->model()->rowCount(raiz); ++i) {
                 Fila f;
                 for (int c = 0; c < vista->model()->columnCount(raiz); ++c) {
@@ -219,13 +220,14 @@ TEST(DialogosQt, ElSelectorDeArchivosListaEnCastellanoYSusColumnasCaben)
     t.start();
     dialogos().ArchivoAbrir(QStringLiteral("Abrir"), dir.path(), QString());
     instalarDialogos(previo);
-    ASSERT_EQ(filas.size(), 3) << "the chooser did not list the folder";
+    ASSERT_EQ(filas.size(), 4) << "the chooser did not list the folder";
     EXPECT_EQ(filas.value("demo.db.copia").textos.mid(1, 1), QStringList{"448,00 KiB"});
     EXPECT_EQ(filas.value("listado.pdf").textos.mid(1, 1), QStringList{"3,00 MiB"});
+    EXPECT_EQ(filas.value("copias").textos.mid(1, 2), (QStringList{QString(), "Carpeta"}));
     for (const QString& nombre : filas.keys()) {
         SCOPED_TRACE(nombre.toStdString());
         const Fila& f = filas[nombre];
-        EXPECT_EQ(f.textos.value(3), QStringLiteral("12/12/2026 06:29"));
+        if (nombre != "copias") EXPECT_EQ(f.textos.value(3), QStringLiteral("12/12/2026 06:29"));
         for (int c = 1; c < 4; ++c) {
             EXPECT_EQ(f.faltan.value(c), 0) << f.textos.value(c).toStdString();
             EXPECT_EQ(filasMaximizado.value(nombre).faltan.value(c), 0) << "maximizado: " << f.textos.value(c).toStdString();
