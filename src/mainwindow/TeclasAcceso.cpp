@@ -172,7 +172,14 @@ bool TeclasAcceso::eventFilter(QObject* o, QEvent* e)
         return true;
     }
     const QList<DestinoTecla> d = destinos(o, *k);
-    if (d.isEmpty()) return false;
+    if (d.isEmpty()) {
+        // An Alt+letter that no control and no menu took comes as a plain key
+        // press, and a text field would type its letter: it does nothing.
+        auto* w = qobject_cast<QWidget*>(o);
+        const bool soloAlt = (k->modifiers() & ~Qt::KeypadModifier) == Qt::AltModifier;
+        return tipo == QEvent::KeyPress && soloAlt && w && (w == &principal_ || principal_.isAncestorOf(w)) &&
+               !k->text().isEmpty() && k->text().front().isLetterOrNumber();
+    }
     // Taking the override keeps the shortcut map out: the key then comes as a
     // key press, and that acts.
     k->accept();

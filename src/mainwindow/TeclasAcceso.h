@@ -7,7 +7,8 @@
 // letter of one of its visible, enabled buttons, tab pages, group boxes or
 // labels with a buddy acts on it, as an unshared letter would; a letter the
 // child does not use goes on to the main menu, as does Alt pressed alone. F10
-// that the child does not take itself opens the main menu's first menu.
+// that the child does not take itself opens the main menu's first menu. An
+// Alt+letter that nothing takes types nothing into a field.
 #include <QKeyCombination>
 #include <QList>
 #include <QObject>

@@ -429,6 +429,18 @@ TEST_P(TeclasDeAcceso, LetraCompartidaEtiquetaYBotonDeshabilitado)
     ASSERT_TRUE(menuAbierto());
     EXPECT_EQ(menuAbierto(), ControladorMenu::de(*principal)->item(QStringLiteral("MnuBienes"))->menu());
     cerrarMenus();
+
+    // A letter nobody uses, in a field: nothing typed, no menu.
+    otro->setFocus();
+    procesarEventos();
+    for (QChar c : {u'Z', u'Q', u'7'}) {
+        altLetra(c);
+        EXPECT_EQ(otro->text(), QString()) << c.toLatin1();
+        EXPECT_EQ(menuAbierto(), nullptr);
+        EXPECT_EQ(QApplication::focusWidget(), otro);
+    }
+    QTest::keyClick(otro, Qt::Key_Z);
+    EXPECT_EQ(otro->text(), QStringLiteral("z")); // without Alt the letter is typed
     for (QPushButton* x : {a1, a2}) x->removeEventFilter(&sinClic);
     delete sub;
 }
