@@ -88,6 +88,8 @@ void ControladorMenu::construirMenu()
             fijarTag(a, QString());
             a->setVisible(!(it.estado & Oculto));
             a->setEnabled(!(it.estado & Deshabilitado));
+            // A command disabled by design does nothing: a grant does not enable it.
+            if (it.estado & Deshabilitado) a->setProperty(PROPIEDAD_SIEMPRE_DESHABILITADO, true);
             if (it.estado & Marcado) {
                 a->setCheckable(true);
                 a->setChecked(true);

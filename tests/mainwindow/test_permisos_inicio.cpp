@@ -85,6 +85,12 @@ protected:
             if (tagDe(a).size() > 2 && a->isVisible()) r[tagDe(a)] = a->isEnabled();
         return r;
     }
+    // Every command the grants can enable is enabled: all but the one
+    // disabled by design (0110, which does nothing), which no grant enables.
+    void todasHabilitadas() const
+    {
+        for (const auto& [codigo, habilitado] : habilitados()) EXPECT_EQ(habilitado, codigo != QStringLiteral("0110")) << codigo.toStdString();
+    }
     // The enabled ones among them.
     std::set<QString> codigosHabilitados() const
     {
@@ -174,7 +180,7 @@ TEST_P(PermisosAlIngresar, CadaUsuarioIngresaConSusTareas)
             }
             break;
         case Caso::Todas:
-            for (const auto& [codigo, habilitado] : h) EXPECT_TRUE(habilitado) << codigo.toStdString();
+            todasHabilitadas();
             break;
         case Caso::Estas:
             EXPECT_EQ(codigosHabilitados(), c.habilitadas);
@@ -282,7 +288,7 @@ TEST_P(PermisosAlIngresar, UsuarioCreadoEnUsuariosIngresaConTodo)
 
     ingresar("CAJERO");
     ASSERT_TRUE(cargada);
-    for (const auto& [codigo, habilitado] : habilitados()) EXPECT_TRUE(habilitado) << codigo.toStdString();
+    todasHabilitadas();
 }
 
 // A company of the previous version is brought up to date when the program
@@ -308,7 +314,7 @@ TEST_P(PermisosAlIngresar, ActualizacionDaTodasLasTareasAQuienNoTeniaNinguna)
     ingresar("ADMIN", &d);
     ASSERT_TRUE(cargada) << dialogos.ultimo().toStdString();
     EXPECT_EQ(EsquemaEmpresa(con()).versionEsquema(), EsquemaEmpresa::versionEsquemaPrograma());
-    for (const auto& [codigo, habilitado] : habilitados()) EXPECT_TRUE(habilitado) << codigo.toStdString();
+    todasHabilitadas();
     EXPECT_EQ(tareasGuardadas(con(), "ADMIN"), todasLasTareas());
     EXPECT_EQ(tareasGuardadas(con(), "Cajero"), todasLasTareas());
     EXPECT_EQ(tareasGuardadas(con(), "CONTADOR").size(), 21u);
@@ -319,7 +325,7 @@ TEST_P(PermisosAlIngresar, ActualizacionDaTodasLasTareasAQuienNoTeniaNinguna)
 
     ingresar("cajero", &d);
     ASSERT_TRUE(cargada);
-    for (const auto& [codigo, habilitado] : habilitados()) EXPECT_TRUE(habilitado) << codigo.toStdString();
+    todasHabilitadas();
 
     principal.reset();
     con().Cerrar();

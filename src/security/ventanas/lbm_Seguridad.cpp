@@ -17,7 +17,7 @@ bool esSeparador(const QAction* a) { return a->isSeparator() || a->text().trimme
 void aplicarConcedidas(const QSet<QString>& concedidas, const QList<QAction*>& items)
 {
     for (QAction* a : items) {
-        if (a->property(PROPIEDAD_SIEMPRE_HABILITADO).toBool()) continue;
+        if (a->property(PROPIEDAD_SIEMPRE_HABILITADO).toBool() || a->property(PROPIEDAD_SIEMPRE_DESHABILITADO).toBool()) continue;
         if (const auto habilitada = TareaHabilitada(concedidas, tagDe(a))) a->setEnabled(*habilitada);
     }
 }

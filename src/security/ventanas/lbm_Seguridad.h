@@ -6,7 +6,9 @@
 // them in that order. A separator is an item whose caption is "-". An item's
 // task code lives in its "Tag" property. Items the builder marks with
 // PROPIEDAD_SIEMPRE_HABILITADO (leaving the program, closing the session) are
-// never disabled by the grants.
+// never disabled by the grants, and those it marks with
+// PROPIEDAD_SIEMPRE_DESHABILITADO (a command disabled by design, which does
+// nothing) are never enabled by them.
 #include "Seguridad.h"
 
 #include <QList>
@@ -23,6 +25,7 @@ class ContextoEmpresa;
 inline constexpr const char* PROPIEDAD_ORDEN_MENU = "ordenMenu";
 inline constexpr const char* PROPIEDAD_TAG = "Tag";
 inline constexpr const char* PROPIEDAD_SIEMPRE_HABILITADO = "siempreHabilitado";
+inline constexpr const char* PROPIEDAD_SIEMPRE_DESHABILITADO = "siempreDeshabilitado";
 
 QString tagDe(const QObject* item);
 void fijarTag(QObject* item, const QString& tag);
