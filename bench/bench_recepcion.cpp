@@ -42,7 +42,7 @@
 // 1000000, the memory measurement); VEXA_BENCH_MOTOR=sqlite|postgresql
 // measures one backend only; VEXA_BENCH_REPETICIONES=N runs each size N times and
 // reports the run of median time, its ratio_motor over the engine's median time; VEXA_BENCH_CONCURRENTE=<runs>x<lines> (default
-// 4x25000, 0 = none) sizes the concurrent measurement; VEXA_BENCH_CAPA=0 leaves the
+// 4x25000, 0 = none) sizes the concurrent measurement, repeated at least 3 times; VEXA_BENCH_CAPA=0 leaves the
 // database layer's baseline out (ratio=0.00).
 #include "BaseBench.h"
 #include "BenchVexa.h"
@@ -708,7 +708,11 @@ int main(int argc, char** argv)
         if (partes.size() == 2 && partes[0].toInt() > 0 && partes[1].toInt() > 0) {
             double veces = 0, vecesCopia = 0;
             int rechazadas = 0;
-            if (!concurrente(m, partes[0].toInt(), partes[1].toInt(), repeticiones, &veces, &rechazadas, &vecesCopia)) return 1;
+            // At least three times: its bar sets one overlap against another, each
+            // of runs of about a second, and one slow single run moves either by a
+            // third.
+            if (!concurrente(m, partes[0].toInt(), partes[1].toInt(), std::max(repeticiones, 3), &veces, &rechazadas, &vecesCopia))
+                return 1;
             // PostgreSQL's runs overlap their work at least as much as the server lets
             // that many COPY sessions into one company overlap, same run (the server's
             // writers of one journal slow each other down: see bench/README.md);
