@@ -7,6 +7,8 @@
 // the companion program by owning raw xcb windows on a connection of its own,
 // answering a close request (WM_DELETE_WINDOW) the way a program does.
 #include "Dialogos.h"
+#include "ActivacionVentanas.h"
+#include "DialogosQt.h"
 #include "TraduccionQt.h"
 #include "EstadoGlobal.h"
 #include "VentanasEscritorio.h"
@@ -16,6 +18,9 @@
 #include <QApplication>
 #include <QDeadlineTimer>
 #include <QDialog>
+#include <QAbstractButton>
+#include <QLineEdit>
+#include <QTimer>
 #include <QMessageBox>
 #include <QStandardPaths>
 #include <QTemporaryDir>
@@ -228,6 +233,96 @@ TEST(CerrarExesEnX11, CierraLosReportesYDejaElDiseno)
     EXPECT_TRUE(existe(otro.conexion(), diseno));
     EXPECT_TRUE(existe(otro.conexion(), otraCosa));
     EXPECT_TRUE(w.isVisible());
+}
+
+// ---------------------------------------------------------------- activation
+
+// Waits until the widget's window is the active one (at most a second).
+bool esperarActiva(QWidget& w)
+{
+    QDeadlineTimer plazo(1000);
+    while (!plazo.hasExpired()) {
+        QCoreApplication::processEvents();
+        if (QApplication::activeWindow() == w.window()) return true;
+        QThread::msleep(10);
+    }
+    return QApplication::activeWindow() == w.window();
+}
+
+// With no window manager to hand the activation back, a closed box used to leave
+// no window active: the keys still reached the field that had the focus, but the
+// main menu's letters did nothing and a field left for another sent no focus
+// events (a grid cell's value was never written). Whatever closes (a box, a
+// dialog, a window of its own such as the progress box), the window it was
+// shown over is active again, its field with the keyboard.
+TEST(ActivacionEnX11, AlCerrarseUnCuadroVuelveLaVentanaDeDebajo)
+{
+    QWidget principal;
+    principal.setWindowTitle(QStringLiteral("Principal"));
+    auto* campo = new QLineEdit(&principal);
+    auto* otro = new QLineEdit(&principal);
+    otro->move(0, 40);
+    principal.resize(400, 200);
+    ASSERT_TRUE(mostrarYEsperar(principal));
+    principal.activateWindow();
+    ASSERT_TRUE(esperarActiva(principal));
+    campo->setFocus();
+    ASSERT_TRUE(campo->hasFocus());
+    plataforma::setVentanaPrincipal(&principal);
+    plataforma::usarDialogosQt();
+    plataforma::devolverActivacionAlCerrar(); // as the program's start-up does
+    plataforma::Dialogos* previo = plataforma::dialogosInstalados();
+    plataforma::instalarDialogos(nullptr); // the Qt boxes
+
+    // Answered once it has the keyboard, as a person does.
+    const auto responderCuando = [](QTimer& t) {
+        t.setInterval(10);
+        QObject::connect(&t, &QTimer::timeout, [&t] {
+            for (QWidget* x : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(x);
+                if (!box || !box->isVisible() || QApplication::activeWindow() != box) continue;
+                t.stop();
+                box->buttons().value(0)->click();
+                return;
+            }
+        });
+        t.start();
+    };
+    for (int vez = 0; vez < 2; ++vez) {
+        QTimer t;
+        responderCuando(t);
+        plataforma::dialogos().MsgBox(QStringLiteral("El campo cotización debe ser numérico"), plataforma::vbCritical,
+                                      QStringLiteral("Aviso al operador"));
+        EXPECT_TRUE(esperarActiva(principal)) << vez;
+        EXPECT_TRUE(campo->hasFocus()) << vez;
+    }
+    // The field's focus events come again: leaving it is seen.
+    bool salio = false;
+    struct Vigia : QObject {
+        bool* s;
+        explicit Vigia(bool* x) : s(x) {}
+        bool eventFilter(QObject*, QEvent* e) override
+        {
+            if (e->type() == QEvent::FocusOut) *s = true;
+            return false;
+        }
+    } vigia(&salio);
+    campo->installEventFilter(&vigia);
+    otro->setFocus();
+    EXPECT_TRUE(salio);
+    campo->removeEventFilter(&vigia);
+
+    // A window of its own, shown over the main one and hidden again.
+    QWidget propia(nullptr, Qt::Dialog);
+    propia.setWindowTitle(QStringLiteral("Progreso"));
+    ASSERT_TRUE(mostrarYEsperar(propia));
+    propia.activateWindow();
+    ASSERT_TRUE(esperarActiva(propia));
+    propia.hide();
+    EXPECT_TRUE(esperarActiva(principal));
+
+    plataforma::instalarDialogos(previo);
+    plataforma::setVentanaPrincipal(nullptr);
 }
 
 // ---------------------------------------------------------------- the display

@@ -1,5 +1,7 @@
 #include "DialogosQt.h"
 
+#include "ActivacionVentanas.h"
+
 #include "ListaConsultaQt.h"
 #include "ReportesQt.h"
 #include "TraduccionQt.h"
@@ -248,6 +250,7 @@ void usarPlataformaQt()
     usarDialogosQt();
     usarReportesQt();
     usarListaConsultaQt();
+    devolverActivacionAlCerrar();
 }
 
 } // namespace vexa::plataforma

@@ -502,8 +502,10 @@ bool GrillaEditable::eventFilter(QObject* o, QEvent* e)
         }
         if (e->type() == QEvent::FocusOut) {
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
-            // Another window taking over leaves the edit as it is.
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason) emit editorPerdioFoco(filaEd_, colEd_);
+            // Another window taking over, or the main menu opened from the
+            // keyboard, leaves the edit as it is.
+            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason)
+                emit editorPerdioFoco(filaEd_, colEd_);
         }
     }
     return QTableWidget::eventFilter(o, e);

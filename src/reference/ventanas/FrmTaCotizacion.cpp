@@ -69,6 +69,10 @@ FrmTaCotizacion::FrmTaCotizacion(ContextoEmpresa& ctx, QWidget* parent) : QWidge
         return !texto::recortar(texto).contains(c);
     };
     connect(MSFlexGrid1, &GrillaEditable::editorPerdioFoco, this, &FrmTaCotizacion::GrabarFila);
+    // A rate put into its cell is written then too, whether or not the editor's
+    // loss of the focus is reported (it is not while the window is inactive);
+    // a row already written is not written again.
+    connect(MSFlexGrid1, &GrillaEditable::celdaConfirmada, this, &FrmTaCotizacion::GrabarFila);
 
     auto* v = new QVBoxLayout(this);
     v->setContentsMargins(0, 0, 0, 0);

@@ -471,5 +471,34 @@ TEST_P(CotizacionesDesdeElMenu, UnValorRechazadoNoVaAOtraMoneda)
     EXPECT_EQ(principal.ventana.mdiArea()->subWindowList().size(), 1);
 }
 
+// An accepted rate is stored even when the editor's loss of the focus is never
+// reported: in a window that is not the active one (a desktop without a window
+// manager once a box has closed) a focus change sends no events.
+TEST_P(CotizacionesDesdeElMenu, UnValorAceptadoSeGrabaSinAvisoDeFoco)
+{
+    prueba::VentanaPrincipalDePrueba principal;
+    ASSERT_TRUE(principal.cargada);
+    auto* w = principal.abrir<FrmTaCotizacion>("MNU_TA_COTIZACIONES", "FrmTaCotizacion");
+    ASSERT_TRUE(w);
+    GrillaEditable* g = w->MSFlexGrid1;
+    clic(g, 0, 3);
+    ASSERT_EQ(foco(), g);
+    QApplication::setActiveWindow(nullptr);
+    ASSERT_EQ(QApplication::activeWindow(), nullptr);
+    // The keys reach the field the window keeps the focus in, as the desktop
+    // delivers them.
+    const auto campo = [g] { return g->window()->focusWidget(); };
+    for (QChar c : QStringLiteral("1490")) {
+        ASSERT_TRUE(campo());
+        escribir(campo(), QString(c));
+    }
+    ASSERT_TRUE(g->editando());
+    ASSERT_EQ(campo(), g->editor());
+    tecla(campo(), Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_FALSE(g->editando());
+    EXPECT_EQ(del5(), "05/01 00:00=1.00/1490.00/1520.00/267.30/37.05");
+    EXPECT_EQ(fila(g, 0), "05/01/2026|1|1490|1520|267.3|37.05");
+}
+
 VEXA_AMBOS_MOTORES(TablaCotizaciones);
 VEXA_AMBOS_MOTORES(CotizacionesDesdeElMenu);

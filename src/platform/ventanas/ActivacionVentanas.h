@@ -1,0 +1,25 @@
+#pragma once
+// The window a closed window was shown over becomes the active one again.
+//
+// A desktop's window manager hands the activation back when a box or dialog
+// closes; without one (a bare X server, a kiosk session) nothing is active
+// afterwards. The keys still reach the field that had the focus, but the main
+// menu's letters act only in an active window, and a field left for another
+// sends no focus events, so whatever a window does when a field loses the focus
+// (a grid cell written to the table) would not happen. Once a window that was
+// active is hidden, this gives the activation to the open modal window, else
+// to the window that was active when it took over, else to its parent's window,
+// else to the main window; with a window manager that has done it already,
+// nothing changes.
+class QWidget;
+
+namespace vexa::plataforma {
+
+// Installs the watch on the application (once; usarPlataformaQt calls it).
+void devolverActivacionAlCerrar();
+
+// The window that becomes active once 'cerrada' (a window just hidden) is gone:
+// null when none is visible.
+QWidget* ventanaQueSigue(QWidget* cerrada);
+
+} // namespace vexa::plataforma
