@@ -254,7 +254,8 @@ bool esperarActiva(QWidget& w)
 // main menu's letters did nothing and a field left for another sent no focus
 // events (a grid cell's value was never written). Whatever closes (a box, a
 // dialog, a window of its own such as the progress box), the window it was
-// shown over is active again, its field with the keyboard.
+// shown over is active again, its field with the keyboard; and a window the
+// program opens takes the keyboard as it shows.
 TEST(ActivacionEnX11, AlCerrarseUnCuadroVuelveLaVentanaDeDebajo)
 {
     QWidget principal;
@@ -311,6 +312,17 @@ TEST(ActivacionEnX11, AlCerrarseUnCuadroVuelveLaVentanaDeDebajo)
     otro->setFocus();
     EXPECT_TRUE(salio);
     campo->removeEventFilter(&vigia);
+
+    // A window opened beside the main one (a listing's viewer) takes the
+    // keyboard, and gives it back when it closes.
+    QDialog visor(&principal);
+    visor.setWindowTitle(QStringLiteral("Asientos de Ajuste"));
+    auto* filtro = new QLineEdit(&visor);
+    visor.show();
+    EXPECT_TRUE(esperarActiva(visor));
+    EXPECT_TRUE(filtro->hasFocus());
+    visor.close();
+    EXPECT_TRUE(esperarActiva(principal));
 
     // A window of its own, shown over the main one and hidden again.
     QWidget propia(nullptr, Qt::Dialog);

@@ -42,10 +42,18 @@ protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
         const QEvent::Type tipo = e->type();
-        if (tipo != QEvent::WindowActivate && tipo != QEvent::Hide) return false;
+        if (tipo != QEvent::WindowActivate && tipo != QEvent::Hide && tipo != QEvent::Show) return false;
         if (!o->isWidgetType()) return false;
         auto* w = static_cast<QWidget*>(o);
         if (!esVentanaPropia(w)) return false;
+        if (tipo == QEvent::Show) {
+            // A window the program opens takes the keyboard (a listing, a
+            // viewer), unless it is made to open in the background.
+            if (!e->spontaneous() && !w->testAttribute(Qt::WA_ShowWithoutActivating) &&
+                w->windowType() != Qt::SplashScreen && QApplication::activeWindow() != w)
+                w->activateWindow();
+            return false;
+        }
         if (tipo == QEvent::WindowActivate) {
             // The window it took over from, while that one is still shown.
             if (ultima_ && ultima_ != w && ultima_->isVisible() && !anterior_.contains(w)) {

@@ -1,6 +1,7 @@
 #include "DialogosQt.h"
 
 #include "ActivacionVentanas.h"
+#include "BotonesConEnter.h"
 
 #include "ListaConsultaQt.h"
 #include "ReportesQt.h"
@@ -251,6 +252,7 @@ void usarPlataformaQt()
     usarReportesQt();
     usarListaConsultaQt();
     devolverActivacionAlCerrar();
+    enterPulsaBotones();
 }
 
 } // namespace vexa::plataforma

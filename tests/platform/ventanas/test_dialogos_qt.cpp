@@ -25,6 +25,9 @@
 #include <QStyle>
 #include <QTemporaryDir>
 #include <QTimer>
+#include <memory>
+#include <QLineEdit>
+#include <QKeyEvent>
 
 #include <gtest/gtest.h>
 
@@ -105,6 +108,42 @@ TEST(TraduccionQt, LosCuadrosDelProgramaConservanSusBotones)
         EXPECT_EQ(vistos.join(" | ").toStdString(), esperados.join(" | ").toStdString()) << c.estilo;
     }
     instalarDialogos(previo);
+}
+
+// Enter on the push button that has the keyboard presses it, in a child
+// window as in a dialog (also one whose buttons are kept from being its
+// default); Enter in a field does not press any button.
+TEST(DialogosQt, EnterPulsaElBotonQueTieneElFoco)
+{
+    struct Caso { bool dialogo; };
+    for (const Caso c : {Caso{false}, Caso{true}}) {
+        std::unique_ptr<QWidget> w(c.dialogo ? new QDialog : new QWidget);
+        auto* campo = new QLineEdit(w.get());
+        auto* boton = new QPushButton(QStringLiteral("&Generar"), w.get());
+        auto* otro = new QPushButton(QStringLiteral("&Cerrar"), w.get());
+        boton->move(0, 30);
+        otro->move(0, 60);
+        boton->setAutoDefault(false);
+        otro->setAutoDefault(false);
+        if (c.dialogo) otro->setDefault(true);
+        int pulsado = 0, otroPulsado = 0;
+        QObject::connect(boton, &QPushButton::clicked, [&] { ++pulsado; });
+        QObject::connect(otro, &QPushButton::clicked, [&] { ++otroPulsado; });
+        w->show();
+        QApplication::setActiveWindow(w.get());
+        boton->setFocus();
+        ASSERT_TRUE(boton->hasFocus()) << c.dialogo;
+        for (int k : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
+            QKeyEvent e(QEvent::KeyPress, k, k == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, QStringLiteral("\r"));
+            QApplication::sendEvent(boton, &e);
+        }
+        EXPECT_EQ(pulsado, 2) << c.dialogo;
+        EXPECT_EQ(otroPulsado, 0) << c.dialogo;
+        campo->setFocus();
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+        QApplication::sendEvent(campo, &e);
+        EXPECT_EQ(pulsado, 2) << c.dialogo;
+    }
 }
 
 // A box whose text is shorter than its title still shows the whole title:
