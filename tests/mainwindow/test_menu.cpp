@@ -617,7 +617,11 @@ TEST_P(ChequeosReales, PlanillaDeRegistracionesSoloDiarioYResumen)
     auto* grilla = visor->findChild<QTableWidget*>();
     ASSERT_TRUE(grilla);
     EXPECT_EQ(grilla->rowCount(), 2);
-    EXPECT_EQ(grilla->horizontalHeaderItem(12)->text().toUpper(), "CONCEPTO");
+    // The headings as the schema writes them, whatever the engine folds them to.
+    QStringList titulos;
+    for (int c = 0; c < grilla->columnCount(); ++c) titulos << grilla->horizontalHeaderItem(c)->text();
+    EXPECT_EQ(titulos.join('|'), "FECHA|MES_OPERATIVO|NUMERO ASIENTO|CUENTA|TC|SUCURSAL|NUMERO|LETRA|DEBE-HABER|IMPORTE|LINEA|EJERCICIO|CONCEPTO")
+        << titulos.join('|').toStdString();
     const int columnas = grilla->columnCount();
 
     // The same query without rows: the headings are still there.

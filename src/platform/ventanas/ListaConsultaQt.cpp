@@ -38,7 +38,7 @@ public:
                 tabla->setColumnCount(f.cantidad());
                 QStringList titulos;
                 for (int i = 0; i < f.cantidad(); ++i) {
-                    titulos << f.nombre(i);
+                    titulos << ventanas::TituloColumna(f.nombre(i));
                     if (QString::compare(f.nombre(i), columnaClave, Qt::CaseInsensitive) == 0) clave = i;
                 }
                 tabla->setHorizontalHeaderLabels(titulos);

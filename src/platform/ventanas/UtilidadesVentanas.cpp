@@ -219,4 +219,11 @@ int AnchoDisponible()
     return pantalla ? pantalla->availableGeometry().width() - 8 : 1024;
 }
 
+QString TituloColumna(const QString& nombre)
+{
+    for (QChar c : nombre)
+        if (c.isUpper()) return nombre;
+    return nombre.toUpper();
+}
+
 } // namespace vexa::ventanas

@@ -1,6 +1,7 @@
 #pragma once
 // The utility component's window tools: the wait cursor, the form set-up, the
 // calculator and the sizing of a list's columns.
+class QString;
 class QTableView;
 class QWidget;
 
@@ -36,5 +37,11 @@ void Calculadora();
 int ColumnasAlContenido(QTableView* tabla, int anchoMaximo, int conservar = -1);
 // The width a list window may take on the screen of the main window.
 int AnchoDisponible();
+// A result column's name as a list's heading: PostgreSQL gives the columns of
+// the schema (and unquoted names) folded to lower case, which the schema
+// writes in upper case ("codigo", "numero asiento" are shown "CODIGO",
+// "NUMERO ASIENTO"); a name with an upper-case letter (a heading written
+// quoted, "Nº Asiento") is shown as it is.
+QString TituloColumna(const QString& nombre);
 
 } // namespace vexa::ventanas

@@ -67,7 +67,7 @@ QWidget* VisorConsulta::Mostrar(Conexion& con, const QString& sql, const Params&
     std::vector<std::vector<Celda*>> celdas; // the cells, made before the window: a value that can't be read stops it
     try {
         Recordset rs = con.ObtenerRecordset(sql, p);
-        for (const QString& n : rs.nombresColumnas()) cabeceras << n;
+        for (const QString& n : rs.nombresColumnas()) cabeceras << ventanas::TituloColumna(n);
         for (const Fila& f : rs.todas()) {
             celdas.emplace_back();
             for (int c = 0; c < f.cantidad(); ++c) celdas.back().push_back(celda(f, c));
