@@ -16,6 +16,7 @@
 #include "Seguridad.h"
 #include "VentanaPrincipalDePrueba.h"
 #include "VentanasSeguridad.h"
+#include "FrmTareas.h"
 #include "frmMDI.h"
 #include "frmTA_Usuarios.h"
 #include "lbm_Seguridad.h"
@@ -291,13 +292,32 @@ TEST_P(PermisosAlIngresar, UsuarioCreadoEnUsuariosIngresaConTodo)
     todasHabilitadas();
 }
 
+// The built-in supervisor keeps every command within a session too: his own
+// grants saved in the task window (he has no row, so none is checked) and
+// applied at once take none away.
+TEST_P(PermisosAlIngresar, SupervisorConservaTodoAlGrabarSusTareas)
+{
+    frmMDI& w = ingresar("SUPERVISOR TEBRINO KD");
+    ASSERT_TRUE(cargada);
+    todasHabilitadas();
+    FrmTareas t(*w.contexto(), &w);
+    t.TxtFields->setText("SUPERVISOR TEBRINO KD");
+    t.Campo_Valida();
+    ASSERT_EQ(t.usuarioCargado(), "SUPERVISOR TEBRINO KD");
+    dialogos.respuestas.enqueue(plataforma::vbYes);
+    t.UtilTeb1_ButtonClick("GRABAR");
+    EXPECT_EQ(dialogos.ultimo(), "Desea aplicar los cambios Realizados?");
+    todasHabilitadas();
+    EXPECT_TRUE(item("MNU_Tareas")->isEnabled());
+}
+
 // A company of the previous version is brought up to date when the program
 // opens it: each user of this program with no grant row at all is granted
 // every task, so that nobody who could work before is locked out; users with
 // grants keep exactly theirs; the supervisor and other programs' users get none.
 TEST_P(PermisosAlIngresar, ActualizacionDaTodasLasTareasAQuienNoTeniaNinguna)
 {
-    const int anterior = EsquemaEmpresa::versionEsquemaPrograma() - 1;
+    const int anterior = 13; // the version before the step that grants them (014)
     DatosConexion d;
     QString error;
     {

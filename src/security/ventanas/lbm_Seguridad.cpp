@@ -67,6 +67,8 @@ bool AsignaTodasLasTareas(const QString& u, const QWidget& f, Conexion& con) { r
 
 void AplicaPermisos(const QString& usuario, const QList<QAction*>& items, Conexion& con)
 {
+    // The built-in supervisor keeps every command, at sign-in and afterwards.
+    if (EsUsuarioSupervisor(usuario)) return;
     aplicarConcedidas(TareasConcedidas(con, usuario), items);
 }
 

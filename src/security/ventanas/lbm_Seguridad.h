@@ -44,7 +44,8 @@ bool AsignaTodasLasTareas(const QString& usuario, const QWidget& formulario, Con
 
 // Enables the items whose task the user holds in this program's rows and
 // disables the others; items the grants do not decide (TareaHabilitada) and
-// items marked PROPIEDAD_SIEMPRE_HABILITADO are left as they are.
+// items marked PROPIEDAD_SIEMPRE_HABILITADO are left as they are. The built-in
+// supervisor's commands are left as they are (he keeps every one).
 void AplicaPermisos(const QString& usuario, const QList<QAction*>& items, Conexion& con);
 void AplicaPermisos(const QString& usuario, const QWidget& formulario, Conexion& con);
 
