@@ -517,7 +517,7 @@ ConsultaPlanilla PlanillaAjustes()
                 "ELSE COALESCE(NUMERO, '') END || '-' || COALESCE(LETRA, '') AS \"Nº de Comprobante\", "
                 "[DEBE-HABER] AS \"DEBE-HABER\", IMPORTE AS \"IMPORTE\", SECUENCIA AS \"LINEA\", PERIODO AS \"EJERCICIO\", "
                 "DETALLE AS \"CONCEPTO\" "
-                "FROM MV_ASIENTOS WHERE COALESCE(TIPO_REG, '') = '' AND ESAJUSTE = 1 ORDER BY [NUMERO ASIENTO], SECUENCIA"),
+                "FROM MV_ASIENTOS WHERE COALESCE(TRIM(TIPO_REG), '') = '' AND ESAJUSTE = 1 ORDER BY [NUMERO ASIENTO], SECUENCIA"),
             {}};
 }
 

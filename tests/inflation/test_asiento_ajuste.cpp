@@ -779,6 +779,38 @@ TEST_P(AsientoAjuste, EmpresaVersion10GanaElIndiceDeAperturas)
     eliminarEmpresa(d, &error);
 }
 
+// The accounts that are another's accumulated depreciation are found by an
+// index: the adjustment's account query no longer reads the chart once per
+// adjustable account (on SQLite it did, many seconds for 20,000 accounts).
+TEST_P(AsientoAjuste, EmpresaVersion14GanaElIndiceDeDepreciaciones)
+{
+    Conexion vieja;
+    DatosConexion d;
+    QString error;
+    ASSERT_TRUE(empresaAnterior(vieja, 14, false, &d, &error)) << error.toStdString();
+    ASSERT_EQ(EsquemaEmpresa(vieja).versionEsquema(), 14);
+    const QString indice = motor() == Motor::SQLite
+                               ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?")
+                               : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(?)");
+    EXPECT_EQ(vieja.Escalar(indice, {"IX_MA_CUENTAS_DEPREC_ACUMULADA"}).toInt(), 0);
+    const QString copia = EsquemaEmpresa(vieja).actualizarEsquema();
+    EXPECT_EQ(EsquemaEmpresa(vieja).comprobarEsquema(), EstadoEsquema::Actual);
+    EXPECT_EQ(vieja.Escalar(indice, {"IX_MA_CUENTAS_DEPREC_ACUMULADA"}).toInt(), 1);
+    if (motor() == Motor::SQLite) {
+        // The account query's exclusion searches it.
+        QStringList plan;
+        for (Recordset rs = vieja.ObtenerRecordset(
+                 "EXPLAIN QUERY PLAN SELECT c.CODIGO FROM MA_CUENTAS c WHERE c.AJUSTE = 1 AND c.BIENES = 0 "
+                 "AND NOT EXISTS (SELECT 1 FROM MA_CUENTAS d WHERE d.CODIGO_DEPREC_ACUMULADA = c.CODIGO)");
+             !rs.eof(); rs.siguiente())
+            plan << rs.texto("detail");
+        EXPECT_TRUE(plan.join('\n').contains("USING COVERING INDEX IX_MA_CUENTAS_DEPREC_ACUMULADA")) << plan.join('\n').toStdString();
+    }
+    vieja.Cerrar();
+    if (!copia.isEmpty()) QFile::remove(copia);
+    eliminarEmpresa(d, &error);
+}
+
 // The journal's indexes, by name, with their definitions.
 static std::map<QString, QString> indicesDelDiario(Conexion& c)
 {
@@ -826,6 +858,12 @@ TEST_P(AsientoAjuste, PlanillaDeAjustes)
     const std::vector<LineaAjuste> lineas{{kCuenta, "", M("12.5"), Moneda(), {}}, {kRei, "", Moneda(), M("12.5"), {}}};
     GrabarAjuste(*ctx, cabecera(), lineas);
     fila(kCuenta, QDate(2026, 3, 1), "D", "1"); // not an adjustment
+    // Another program's adjustment rows may hold the register kind blank-padded:
+    // listed as well; a summary's ("R") is not.
+    con().EjecutarSQL("UPDATE MV_ASIENTOS SET TIPO_REG = ' ' WHERE ESAJUSTE = 1 AND SECUENCIA = 2");
+    con().Insertar("MV_ASIENTOS", {{"PERIODO", 2}, {"MES_OPERATIVO", 12}, {"[NUMERO ASIENTO]", 9}, {"SECUENCIA", 1}, {"TIPO_REG", "R"},
+                                   {"ESAJUSTE", 1}, {"FECHA", QDate(2026, 12, 31)}, {"CUENTA", kCuenta}, {"[DEBE-HABER]", "D"},
+                                   {"IMPORTE", V("1")}});
     const ConsultaPlanilla q = PlanillaAjustes();
     Recordset rs = con().ObtenerRecordset(q.sql, q.params);
     std::vector<QString> nombres;
