@@ -223,7 +223,8 @@ void FrmAjusteInflacion::aplicarCampo(const ajuste::ResultadoCampo& r)
     if (r.fechaHasta) FechaHasta = *r.fechaHasta;
     if (r.nroAsiento) NroAsiento = *r.nroAsiento;
     if (!r.aviso.isEmpty()) dialogos().MsgBox(r.aviso, vbInformation, QString());
-    if (r.cabeceraCompleta) {
+    // The header completed now (not checked again once locked, before a save).
+    if (r.cabeceraCompleta && !FrmCabecera->testAttribute(Qt::WA_ForceDisabled)) {
         HabilitaCabecera(true);
         if (CmdGenerar->isEnabled()) {
             CmdGenerar->setFocus(Qt::OtherFocusReason);
@@ -278,9 +279,12 @@ void FrmAjusteInflacion::TxtFields_KeyDown(int Index, int& KeyCode, Qt::Keyboard
         campos_->Enter(*TxtFields, Index);
         KeyCode = 0;
     }
-    if (caja) consultarHabilitado(Index);
+    // Enter may have moved the focus on: the field that has it now is the one
+    // the lookup (F6, "Consultar") serves, as its arrival already said.
+    const bool sigueAqui = caja && caja->window()->focusWidget() == caja;
+    if (sigueAqui) consultarHabilitado(Index);
     if (UtilTeb1->Tecla(tecla, Shift)) KeyCode = 0;
-    CampoActual = Index;
+    if (sigueAqui) CampoActual = Index;
 }
 
 // The result account and the voucher number are always typed in upper case.
@@ -415,7 +419,11 @@ void FrmAjusteInflacion::ValidaTotales(bool& Correcto)
         // Each field's own state: the locked header's fields still count.
         if (!caja || caja->testAttribute(Qt::WA_ForceDisabled)) continue;
         ValidaCampo(caja, i, true);
-        if (HayError) return;
+        if (HayError) {
+            // The operator corrects the refused field (the concept, typically).
+            if (caja->isEnabled()) caja->setFocus(Qt::OtherFocusReason);
+            return;
+        }
     }
     Moneda d, h;
     Totales(d, h);
@@ -448,9 +456,13 @@ void FrmAjusteInflacion::CmdGenerar_Click()
     PeriodoHasta = recortar(campo(QStringLiteral("PERIODO_HASTA"))->text());
     const ajuste::PedidoAjuste pedido{lectura::mesAnio(PeriodoDesde).o(MesAnio{}), lectura::mesAnio(PeriodoHasta).o(MesAnio{}),
                                       recortar(campo(QStringLiteral("CTA_REI"))->text())};
+    // The lines of an earlier run go now: a run that keeps none (cancelled,
+    // refused, a missing index) leaves nothing to save nor its amount.
     Lineas.clear();
     MostrarLineas();
     ActualizaTotales();
+    UtilTeb1->setHabilitado(QStringLiteral("GRABAR"), false);
+    campo(QStringLiteral("CABIMPORTE"))->clear();
 
     ajuste::ResultadoAjuste r;
     correr([&] {

@@ -13,6 +13,7 @@
 #include "Entorno.h"
 #include "FrmAjusteInflacion.h"
 #include "GrillaEditable.h"
+#include "ListaConsulta.h"
 #include "UtilTeb.h"
 #include "frmMA_INDAJUSTE.h"
 
@@ -965,6 +966,72 @@ TEST_P(AjustePorTeclado, CadaAjusteTomaElNumeroSiguienteDelTipo)
     EXPECT_EQ(campo("NUMERO")->text(), "00000003");
     EXPECT_FALSE(w.HayError);
     EXPECT_FALSE(w.FrmCabecera->isEnabled());
+}
+
+// The keyboard through the header, as a user goes: F6 looks up the field the
+// focus came to (Enter having moved it on), never the one left; Enter on
+// "&Generar" presses it; a save refused for the concept leaves the keyboard in
+// the concept; a run stopped afterwards leaves nothing to save.
+TEST_P(AjustePorTeclado, ConsultaGenerarYGrabarPorTeclado)
+{
+    ListaConsultaGuion lista;
+    instalarListaConsulta(&lista);
+    FrmAjusteInflacion& w = reabrirPorMenu();
+    ASSERT_EQ(QApplication::focusWidget(), campo("CTA_REI"));
+    escribirYEnter(QStringLiteral("5901010010099"));
+    ASSERT_EQ(QApplication::focusWidget(), campo("TC"));
+    EXPECT_EQ(w.CampoActual, w.indiceCampo("TC"));
+    EXPECT_TRUE(w.UtilTeb1->habilitado("CONSULTAR"));
+    lista.respuestas.enqueue(QStringLiteral("99AJ"));
+    pulsar(Qt::Key_F6);
+    ASSERT_EQ(lista.pedidos.size(), 1);
+    EXPECT_TRUE(lista.pedidos[0].sql.contains("TA_COMPROBANTES", Qt::CaseInsensitive)) << lista.pedidos[0].sql.toStdString();
+    EXPECT_EQ(campo("TC")->text(), "99AJ");
+    EXPECT_EQ(campo("CTA_REI")->text(), "5901010010099");
+    // The chosen type is checked and the focus goes on to the letter, which has no list.
+    ASSERT_EQ(QApplication::focusWidget(), campo("LETRA"));
+    EXPECT_FALSE(w.UtilTeb1->habilitado("CONSULTAR"));
+    pulsar(Qt::Key_F6);
+    EXPECT_EQ(lista.pedidos.size(), 1);
+    EXPECT_EQ(campo("TC")->text(), "99AJ");
+
+    pulsar(Qt::Key_Return, QStringLiteral("\r"));
+    ASSERT_EQ(QApplication::focusWidget(), w.CmdGenerar);
+    pulsar(Qt::Key_Return, QStringLiteral("\r"));
+    activar();
+    EXPECT_TRUE(dlg.mostrados.isEmpty()) << dlg.ultimo().toStdString();
+    ASSERT_EQ(w.Lineas.size(), 2u);
+    EXPECT_FALSE(campo("CABIMPORTE")->text().isEmpty());
+    ASSERT_EQ(QApplication::focusWidget(), campo("DETALLE"));
+
+    // F3 with no concept: refused, and the concept is where the keys go.
+    pulsar(Qt::Key_F3);
+    EXPECT_EQ(dlg.ultimo(), "Debe ingresar el Concepto");
+    EXPECT_EQ(QApplication::focusWidget(), campo("DETALLE"));
+    EXPECT_FALSE(w.FrmCabecera->isEnabled());
+    escribir(QStringLiteral("AJUSTE"));
+    EXPECT_EQ(campo("DETALLE")->text(), "AJUSTE");
+
+    // "&Generar" again, stopped by the operator: the earlier lines are gone, and
+    // with them the amount and the save.
+    bool cancelado = false;
+    QObject::connect(&w, &FrmAjusteInflacion::pasoGeneracion, &w, [&] {
+        if (cancelado) return;
+        if (auto* p = w.findChild<QProgressDialog*>()) {
+            p->cancel();
+            cancelado = true;
+        }
+        QThread::msleep(60); // the box is looked at every 40 ms
+    });
+    dlg.respuestas.enqueue(vbYes);
+    ASSERT_TRUE(w.CmdGenerar->isEnabled());
+    w.CmdGenerar->click();
+    ASSERT_TRUE(cancelado);
+    EXPECT_TRUE(w.Lineas.empty());
+    EXPECT_EQ(campo("CABIMPORTE")->text(), QString());
+    EXPECT_FALSE(w.UtilTeb1->habilitado("GRABAR"));
+    EXPECT_EQ(contar(con(), QStringLiteral("SELECT COUNT(*) FROM MV_ASIENTOS WHERE ESAJUSTE = 1")), 0);
+    instalarListaConsulta(nullptr);
 }
 
 // A later adjustment of the year keeps a line for every account the first
