@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QFile>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
 #include <QLabel>
@@ -34,6 +35,8 @@
 #include <QScreen>
 #include <QStatusBar>
 #include <QTextStream>
+
+#include <unistd.h>
 
 namespace vexa {
 
@@ -255,7 +258,14 @@ void frmMDI::IniContable()
             if (ruta.isEmpty()) return;
             QPixmap imagen;
             // Reading one of the company's files would drop the engine's locks on it.
-            if (archivo_sqlite::esArchivoDeBaseAbierta(ruta) || !imagen.load(ruta)) throw ErrorVexa(76, QStringLiteral("No se encontró la ruta de acceso: ") + ruta);
+            bool esDeLaBase = false;
+            const int fd = archivo_sqlite::abrirParaLeer(ruta, &esDeLaBase);
+            QFile archivo;
+            if (fd < 0 || !archivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+                if (fd >= 0) ::close(fd);
+                throw ErrorVexa(76, QStringLiteral("No se encontró la ruta de acceso: ") + ruta);
+            }
+            if (!imagen.loadFromData(archivo.readAll())) throw ErrorVexa(76, QStringLiteral("No se encontró la ruta de acceso: ") + ruta);
             mdi_->setBackground(QBrush(imagen));
         },
     }, {76});

@@ -115,25 +115,15 @@ bool LectorInterfaz::abrir()
         error_ = QStringLiteral("No se ha indicado el archivo a leer");
         return false;
     }
-    if (archivo_sqlite::esArchivoDeBaseAbierta(ruta_)) {
-        // Reading it would drop the database engine's locks on it (ArchivoSQLite.h).
-        error_ = QStringLiteral("El archivo ") + nombre(ruta_) +
-                 QStringLiteral(" es la base de datos de la empresa abierta (o uno de sus archivos de trabajo), no un "
-                                "archivo de interfaz: elija el archivo a recibir.");
-        return false;
-    }
-    const QByteArray r = QFile::encodeName(ruta_);
-    int fd;
-    do fd = ::open(r.constData(), O_RDONLY | O_CLOEXEC);
-    while (fd < 0 && errno == EINTR);
+    // Reading one of the company's files would drop the database engine's locks
+    // on it (ArchivoSQLite.h): the file is told by what it is, as it is opened.
+    bool esDeLaBase = false;
+    const int fd = archivo_sqlite::abrirParaLeer(ruta_, &esDeLaBase);
     if (fd < 0) {
-        error_ = mensajeApertura(ruta_, errno);
-        return false;
-    }
-    struct stat st;
-    if (::fstat(fd, &st) == 0 && S_ISDIR(st.st_mode)) {
-        ::close(fd);
-        error_ = mensajeApertura(ruta_, EISDIR);
+        error_ = esDeLaBase ? QStringLiteral("El archivo ") + nombre(ruta_) +
+                                  QStringLiteral(" es la base de datos de la empresa abierta (o uno de sus archivos de "
+                                                 "trabajo), no un archivo de interfaz: elija el archivo a recibir.")
+                            : mensajeApertura(ruta_, errno);
         return false;
     }
     fd_ = fd;

@@ -24,6 +24,8 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QFileSystemModel>
+#include <QImage>
+#include <QMdiArea>
 #include <QLineEdit>
 #include <QProcess>
 #include <QPushButton>
@@ -31,7 +33,9 @@
 #include <QTemporaryDir>
 #include <QTimer>
 
+#include <atomic>
 #include <cerrno>
+#include <thread>
 #include <cstring>
 
 #include <sys/stat.h>
@@ -313,6 +317,88 @@ TEST_P(SelectorArchivos, LosEnlacesALosArchivosDeLaEmpresaSeRechazanSinSoltarSus
     EXPECT_EQ(bloqueosPropios(db), bloqueosDb);
     EXPECT_EQ(bloqueosPropios(db + "-shm"), bloqueosShm);
     con().deshacerTransaccion();
+}
+
+// A name that another program keeps switching between an ordinary file and the
+// company's -shm while the reception opens it: the file is told by what the
+// name led to when it was looked up, and that same file is the one read, so no
+// descriptor of the -shm is ever opened (its locks stay) whichever way each
+// opening falls. With the name looked up twice (checked, then opened) a switch
+// in between let the -shm be read.
+TEST_P(SelectorArchivos, UnNombreQueCambiaAlAbrirloNuncaLlegaALaBase)
+{
+    const QString db = datos().dbName;
+    QTemporaryDir otra;
+    ASSERT_TRUE(otra.isValid());
+    ASSERT_TRUE(con().Abrir(datos())) << con().ultimoError().toStdString();
+    con().iniciarTransaccion(false);
+    con().Escalar("SELECT COUNT(*) FROM MV_ASIENTOS");
+    ASSERT_TRUE(QFileInfo::exists(db + "-shm"));
+    const int bloqueosDb = bloqueosPropios(db), bloqueosShm = bloqueosPropios(db + "-shm");
+    ASSERT_GE(bloqueosShm, 1);
+    const QString texto = otra.filePath("ventas.txt");
+    {
+        QFile f(texto);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        f.write("15/03/2026;FC;0001-00000001-A;CLI001;100;21;121;15/04/2026;Venta\r\n");
+    }
+    const QByteArray nombre = QFile::encodeName(otra.filePath("interfaz.txt"));
+    const QByteArray nuevo = QFile::encodeName(otra.filePath("nuevo"));
+    const QByteArray destinos[] = {QFile::encodeName(texto), QFile::encodeName(db + "-shm")};
+    ASSERT_EQ(::symlink(destinos[0].constData(), nombre.constData()), 0);
+    std::atomic<bool> seguir{true};
+    std::thread cambios([&] {
+        for (int i = 0; seguir.load(); ++i) {
+            ::unlink(nuevo.constData());
+            if (::symlink(destinos[i % 2].constData(), nuevo.constData()) == 0) ::rename(nuevo.constData(), nombre.constData());
+        }
+    });
+    int leidos = 0, rechazados = 0;
+    for (int i = 0; i < 3000; ++i) {
+        recepcion::LectorInterfaz l(QFile::decodeName(nombre));
+        if (l.abrir()) {
+            ++leidos;
+            recepcion::LineaLeida linea;
+            // What was opened is the interface file, never the -shm's bytes.
+            if (l.siguiente(linea)) {
+                EXPECT_TRUE(linea.texto.startsWith("15/03/2026")) << linea.texto.left(40).toStdString();
+            }
+        } else if (l.error().contains("es la base de datos de la empresa abierta")) {
+            ++rechazados;
+        }
+    }
+    seguir = false;
+    cambios.join();
+    EXPECT_GT(leidos + rechazados, 0);
+    EXPECT_EQ(bloqueosPropios(db), bloqueosDb);
+    EXPECT_EQ(bloqueosPropios(db + "-shm"), bloqueosShm);
+    con().deshacerTransaccion();
+}
+
+// The configured background picture is read as any file the operator names:
+// a picture is shown; the company's database or its -shm named there is not
+// read (no picture, and the engine's locks stay).
+TEST_P(SelectorArchivos, LaImagenDeFondoNuncaEsUnArchivoDeLaEmpresa)
+{
+    const QString db = datos().dbName;
+    const QString imagen = carpeta + "/fondo.png";
+    QImage cuadro(4, 4, QImage::Format_RGB32);
+    cuadro.fill(Qt::darkGreen);
+    ASSERT_TRUE(cuadro.save(imagen));
+    for (const QString& ruta : {imagen, db + "-shm", db}) {
+        SCOPED_TRACE(ruta.toStdString());
+        {
+            Conexion c;
+            ASSERT_TRUE(c.Abrir(datos())) << c.ultimoError().toStdString();
+            c.EjecutarSQL("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'IMAGEN DE FONDO'");
+            c.EjecutarSQL("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('IMAGEN DE FONDO', ?)", {ruta});
+        }
+        plataforma::GuionDialogos g;
+        frmMDI w(inicio);
+        ASSERT_TRUE(w.MDIForm_Load());
+        EXPECT_EQ(w.mdiArea()->background().style() == Qt::TexturePattern, ruta == imagen);
+        EXPECT_GE(bloqueosPropios(db + "-shm"), 1);
+    }
 }
 
 INSTANTIATE_TEST_SUITE_P(Motores, SelectorArchivos, ::testing::Values(Motor::SQLite), prueba::nombreMotor);

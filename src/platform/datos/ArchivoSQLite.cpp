@@ -323,4 +323,70 @@ bool esArchivoDeBaseAbierta(const QString& ruta)
     return false;
 }
 
+namespace {
+
+// Whether the file of that identity is a database a connection holds open or
+// one of its work files (the caller holds g_mutex).
+bool esClaveDeBaseAbierta(const Clave& k)
+{
+    for (const auto& [registro, abierto] : abiertos()) {
+        if (k == abierto.clave) return true;
+        for (const QString& nombre : abierto.nombres)
+            for (const QString& sufijo : kSufijos) {
+                Clave kt;
+                if (claveDe(nombre + sufijo, &kt) && kt == k) return true;
+            }
+    }
+    return false;
+}
+
+} // namespace
+
+int abrirParaLeer(const QString& ruta, bool* esDeLaBase)
+{
+    *esDeLaBase = false;
+    const QByteArray r = QFile::encodeName(ruta);
+    int nombre;
+    do nombre = ::open(r.constData(), O_PATH | O_CLOEXEC);
+    while (nombre < 0 && errno == EINTR);
+    if (nombre < 0) {
+        // Nothing there (yet): a name of a work file the engine has not
+        // created is still the company's.
+        const int e = errno;
+        *esDeLaBase = esArchivoDeBaseAbierta(ruta);
+        errno = e;
+        return -1;
+    }
+    const auto cerrarNombre = [nombre] {
+        const int e = errno;
+        ::close(nombre); // an O_PATH descriptor: no lock goes with it
+        errno = e;
+    };
+    struct stat st;
+    if (::fstat(nombre, &st) != 0) {
+        cerrarNombre();
+        return -1;
+    }
+    {
+        std::lock_guard<std::mutex> g(g_mutex);
+        if (esClaveDeBaseAbierta({st.st_dev, st.st_ino})) {
+            cerrarNombre();
+            *esDeLaBase = true;
+            return -1;
+        }
+    }
+    if (S_ISDIR(st.st_mode)) {
+        errno = EISDIR;
+        cerrarNombre();
+        return -1;
+    }
+    // The same file, reached through the descriptor and not through the name.
+    const QByteArray porDescriptor = "/proc/self/fd/" + QByteArray::number(nombre);
+    int fd;
+    do fd = ::open(porDescriptor.constData(), O_RDONLY | O_CLOEXEC);
+    while (fd < 0 && errno == EINTR);
+    cerrarNombre();
+    return fd;
+}
+
 } // namespace vexa::archivo_sqlite

@@ -82,4 +82,16 @@ void olvidarAbierto(quint64 registro);
 // operator names asks this first.
 bool esArchivoDeBaseAbierta(const QString& ruta);
 
+// Opens a file the operator named, for reading, without a descriptor of a
+// company file ever being opened, even when the name is changed meanwhile to
+// lead to one: the name is looked up once, into a descriptor that only names
+// the file (O_PATH, whose closing drops no lock); the file it reached is
+// compared by device and inode with the open databases and their work files;
+// and only a file that is none of them is opened for reading, through that
+// descriptor, not through its name again. A name that leads to nothing is
+// judged by name (a work file not created yet is the company's). Returns the
+// descriptor (close-on-exec), or -1: *esDeLaBase is true for a company file,
+// otherwise errno says why (EISDIR for a folder).
+int abrirParaLeer(const QString& ruta, bool* esDeLaBase);
+
 } // namespace vexa::archivo_sqlite
