@@ -14,6 +14,9 @@
 #include <QPageSize>
 #include <QPainter>
 #include <QGuiApplication>
+#include <QAction>
+#include <QCoreApplication>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrintPreviewWidget>
 #include <QScreen>
@@ -394,24 +397,37 @@ void ajustarALaPantalla(QWidget& vista)
                                              std::max(0, (disponible.height() - total.height()) / 2)));
 }
 
+// Refused as the listing's file: the company's database or a work file of it.
+QString errorSiEsDeLaBase(const QString& archivo)
+{
+    if (!archivo_sqlite::esArchivoDeBaseAbierta(archivo)) return QString();
+    // Writing the listing there would overwrite the company's data (or create a
+    // work file of the engine's) and drop its locks.
+    return QStringLiteral("El archivo ") + archivo +
+           QStringLiteral(" es la base de datos de la empresa abierta (o uno de sus archivos de trabajo): "
+                          "elija otro archivo para el listado.");
+}
+
 class ReportesReales : public Reportes {
 public:
     ResultadoReporte emitir(const Reporte& r, DestinoReporte destino, const QString& archivo) override
     {
         if (destino == DestinoReporte::Pantalla) return vistaPrevia(r);
+        return imprimir(r, destino, archivo, nullptr);
+    }
+
+private:
+    // The listing on the default printer, or in a PDF: the file asked for, or
+    // one in the documents folder when no printer is installed. 'disposicion'
+    // (the preview's page layout) replaces the A4 set-up when given.
+    static ResultadoReporte imprimir(const Reporte& r, DestinoReporte destino, const QString& archivo,
+                                     const QPageLayout* disposicion)
+    {
         ResultadoReporte res;
         QPrinter printer(QPrinter::HighResolution);
         if (destino == DestinoReporte::Archivo) {
             res.destino = archivo;
             res.esPdf = true;
-            if (archivo_sqlite::esArchivoDeBaseAbierta(archivo)) {
-                // Writing the listing there would overwrite the company's data (or
-                // create a work file of the engine's) and drop its locks.
-                res.error = QStringLiteral("El archivo ") + archivo +
-                            QStringLiteral(" es la base de datos de la empresa abierta (o uno de sus archivos de trabajo): "
-                                           "elija otro archivo para el listado.");
-                return res;
-            }
         } else {
             const QPrinterInfo def = QPrinterInfo::defaultPrinter();
             if (!def.isNull()) {
@@ -423,10 +439,13 @@ public:
             }
         }
         if (res.esPdf) {
+            res.error = errorSiEsDeLaBase(res.destino);
+            if (!res.error.isEmpty()) return res;
             printer.setOutputFormat(QPrinter::PdfFormat);
             printer.setOutputFileName(res.destino);
         }
         prepararA4(printer, r);
+        if (disposicion) printer.setPageLayout(*disposicion);
         const ResultadoReporte dibujado = dibujarReporte(r, printer);
         res.ok = dibujado.ok;
         res.error = dibujado.error;
@@ -438,7 +457,32 @@ public:
         return res;
     }
 
-private:
+    // The preview's print button: a printer chosen among those installed (Qt's
+    // dialog, without its output to a file, whose free name and chooser could
+    // reach the company's own files), or the PDF in the documents folder when
+    // there is none. The preview closes once the listing is out.
+    static void imprimirDesdeLaVista(QPrintPreviewDialog& vista, QPrintPreviewWidget* hoja, const Reporte& r)
+    {
+        QPrinter* printer = vista.printer();
+        if (QPrinterInfo::availablePrinters().isEmpty()) {
+            const QPageLayout disposicion = printer->pageLayout();
+            const ResultadoReporte res = imprimir(r, DestinoReporte::Impresora, QString(), &disposicion);
+            if (!res.ok) {
+                dialogos().MsgBox(res.error, vbExclamation, QStringLiteral("Aviso al operador"));
+                return;
+            }
+            vista.accept();
+            return;
+        }
+        printer->setOutputFormat(QPrinter::NativeFormat);
+        printer->setOutputFileName(QString());
+        QPrintDialog elegir(printer, &vista);
+        elegir.setOption(QAbstractPrintDialog::PrintToFile, false);
+        if (elegir.exec() != QDialog::Accepted) return;
+        if (hoja) hoja->print();
+        vista.accept();
+    }
+
     static ResultadoReporte vistaPrevia(const Reporte& r)
     {
         ResultadoReporte res;
@@ -448,7 +492,15 @@ private:
         vista.setWindowTitle(r.titulo);
         ajustarALaPantalla(vista);
         // The whole page in sight, whatever the size the window got.
-        if (auto* hoja = vista.findChild<QPrintPreviewWidget*>()) hoja->fitInView();
+        auto* hoja = vista.findChild<QPrintPreviewWidget*>();
+        if (hoja) hoja->fitInView();
+        // Its print button prints the program's way (imprimirDesdeLaVista).
+        const QString imprimirTexto = QCoreApplication::translate("QPrintPreviewDialog", "Print");
+        for (QAction* a : vista.findChildren<QAction*>()) {
+            if (a->text() != imprimirTexto) continue;
+            QObject::disconnect(a, nullptr, &vista, nullptr);
+            QObject::connect(a, &QAction::triggered, &vista, [&vista, hoja, &r] { imprimirDesdeLaVista(vista, hoja, r); });
+        }
         QString error;
         QObject::connect(&vista, &QPrintPreviewDialog::paintRequested, &vista, [&](QPrinter* p) {
             // The preview draws again on each change of its view: keep the last run's figures.

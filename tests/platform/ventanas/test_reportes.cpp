@@ -8,6 +8,13 @@
 #include "TBarRep.h"
 
 #include <QAction>
+#include <QApplication>
+#include <QDir>
+#include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrintPreviewDialog>
+#include <QPrinterInfo>
+#include <QTimer>
 #include <QFile>
 #include <QProcess>
 #include <QStandardPaths>
@@ -254,6 +261,69 @@ TEST(Reportes, ArchivoQueNoSePuedeEscribir)
         reportes().emitir(reporteDeFilas(1), DestinoReporte::Archivo, QStringLiteral("/no/existe/carpeta/x.pdf"));
     EXPECT_FALSE(res.ok);
     EXPECT_FALSE(res.error.isEmpty());
+}
+
+// The preview's print button never asks for a file name (Qt's print dialog
+// lets one be typed or chosen freely, and its chooser reads the files it lists,
+// the company's own among them). Without a printer installed the listing goes
+// to the PDF in the documents folder, as printing does, and the preview closes.
+TEST(Reportes, ImprimirDesdeLaVistaPreviaSinImpresora)
+{
+    if (!QPrinterInfo::availablePrinters().isEmpty()) GTEST_SKIP() << "hay impresoras instaladas";
+    QTemporaryDir casa;
+    const QByteArray antes = qgetenv("HOME");
+    qputenv("HOME", QFile::encodeName(casa.path()));
+    qunsetenv("XDG_CONFIG_HOME"); // the documents folder from HOME
+    usarReportesQt();
+    GuionDialogos dlg;
+    bool pedida = false, elegirArchivo = false;
+    QTimer t;
+    t.setInterval(20);
+    int vueltas = 0;
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        // Against a hang: whatever window asks after five seconds is closed unanswered.
+        if (++vueltas > 250) {
+            if (auto* d = qobject_cast<QDialog*>(QApplication::activeModalWidget())) {
+                elegirArchivo = elegirArchivo || !qobject_cast<QPrintPreviewDialog*>(d);
+                d->reject();
+            }
+            return;
+        }
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            if (qobject_cast<QPrintDialog*>(w) || qobject_cast<QFileDialog*>(w)) {
+                elegirArchivo = true;
+                qobject_cast<QDialog*>(w)->reject();
+                for (QWidget* x : QApplication::topLevelWidgets())
+                    if (auto* vista = qobject_cast<QPrintPreviewDialog*>(x)) vista->reject();
+                return;
+            }
+        }
+        if (pedida) return;
+        for (QWidget* w : QApplication::topLevelWidgets()) {
+            auto* vista = qobject_cast<QPrintPreviewDialog*>(w);
+            if (!vista || !vista->isVisible()) continue;
+            for (QAction* a : vista->findChildren<QAction*>())
+                if (a->text() == QCoreApplication::translate("QPrintPreviewDialog", "Print")) {
+                    pedida = true;
+                    a->trigger();
+                    return;
+                }
+        }
+    });
+    t.start();
+    const ResultadoReporte res = reportes().emitir(reporteDeFilas(3), DestinoReporte::Pantalla, QString());
+    t.stop();
+    qputenv("HOME", antes);
+    EXPECT_TRUE(pedida);
+    EXPECT_FALSE(elegirArchivo);
+    EXPECT_TRUE(res.ok) << res.error.toStdString();
+    ASSERT_EQ(dlg.mostrados.size(), 1);
+    EXPECT_TRUE(dlg.mostrados[0].texto.startsWith("No hay una impresora instalada. El listado se guardó en el archivo " + casa.path()))
+        << dlg.mostrados[0].texto.toStdString();
+    const QStringList pdfs = QDir(casa.path() + "/Documents").entryList({"*.pdf"}, QDir::Files);
+    ASSERT_EQ(pdfs.size(), 1);
+    EXPECT_TRUE(textoPdf(casa.path() + "/Documents/" + pdfs[0]).contains("USR0003"));
+    for (QWidget* w : QApplication::topLevelWidgets()) EXPECT_FALSE(qobject_cast<QPrintPreviewDialog*>(w) && w->isVisible());
 }
 
 // ---- The engine's selection ----
