@@ -186,6 +186,7 @@ void FrmMA_BienesUso::construirPlanilla(QGridLayout* lCal)
     for (size_t i = 0; i < cajas.size(); ++i) {
         const Def& d = cajas[i];
         QLineEdit* t = txtCalculo->agregar(FrmCalculo, {QString::fromLatin1(d.campo), QString::fromLatin1(d.tag), d.largo, d.derecha});
+        anchoSegunLargo(t, d.largo);
         t->setProperty(ControlesFormulario::propiedadFiltro(), QString::fromLatin1(d.filtro));
         auto* e = new QLabel(QString::fromUtf8(d.caption), FrmCalculo);
         e->setBuddy(t);

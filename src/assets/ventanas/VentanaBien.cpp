@@ -9,8 +9,11 @@
 #include <QGridLayout>
 #include <QGroupBox>
 #include <QLabel>
+#include <QFontMetrics>
 #include <QLineEdit>
 #include <QSet>
+
+#include <algorithm>
 
 namespace vexa {
 
@@ -36,6 +39,15 @@ std::array<QGridLayout*, 5> VentanaBien::construirMarcos(QWidget* padre)
             marco(FrmCalculo, "FrmCalculo", QStringLiteral("Planilla de Cálculo: Depreciación Bienes de Uso"))};
 }
 
+void VentanaBien::anchoSegunLargo(QLineEdit* caja, int largo)
+{
+    const int caracteres = largo <= 0 ? 12 : std::min(largo, 20);
+    const QFontMetrics m(caja->font());
+    // The box's own frame and margins: what its smallest size leaves around one character.
+    const int marco = std::max(0, caja->minimumSizeHint().width() - m.maxWidth());
+    caja->setMinimumWidth(m.horizontalAdvance(QString(caracteres, u'0')) + marco);
+}
+
 std::vector<QLabel*> VentanaBien::ponerCajas(ArregloCajas& a, std::span<const DefCaja> defs, std::span<QGroupBox* const> marcos,
                                              std::span<QGridLayout* const> lugares, std::span<const int> columnas)
 {
@@ -43,6 +55,7 @@ std::vector<QLabel*> VentanaBien::ponerCajas(ArregloCajas& a, std::span<const De
     std::vector<QLabel*> etiquetas;
     for (const DefCaja& d : defs) {
         QLineEdit* t = a.agregar(marcos[size_t(d.marco)], {QString::fromLatin1(d.campo), QString::fromLatin1(d.tag), d.largo, d.derecha});
+        anchoSegunLargo(t, d.largo);
         if (d.filtro) t->setProperty(ControlesFormulario::propiedadFiltro(), QString::fromLatin1(d.filtro));
         if (!d.caption) {
             t->hide();

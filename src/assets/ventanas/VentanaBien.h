@@ -87,6 +87,10 @@ protected:
     // A box refused with this message (kept in mensaje_): the window marks its error.
     bool rechaza(const QString& mensaje);
     virtual void marcarError() = 0;
+    // A box is never narrower than what it holds: its maximum length in digits
+    // (twelve for a number without one, twenty at the most for a long text).
+    // A window narrowed by the operator then scrolls or keeps its size.
+    static void anchoSegunLargo(QLineEdit* caja, int largo);
     // The sheet's six boxes in the window's order: the register's (its own
     // data fields, every box right-aligned) or the change window's.
     static std::vector<DefCaja> cajasPlanilla(bool cambio);

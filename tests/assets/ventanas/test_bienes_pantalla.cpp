@@ -327,4 +327,31 @@ TEST_P(BienesEnPantalla, CadaEstadoSeVeEnteroYTabSigueLaPantalla)
     }
 }
 
+// The initial load narrowed by the operator as far as it goes: every box still
+// shows the whole of a value as long as it takes (the data scroll sideways
+// instead, or the window keeps its size).
+TEST_P(BienesEnPantalla, EstrechadaCadaCajaMuestraSuValorEntero)
+{
+    auto* w = abrir<FrmMA_BienesUso>("MNU_CargaDatos", "FrmMA_BienesUso");
+    ASSERT_TRUE(w) << dlg.ultimo().toStdString();
+    auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
+    ASSERT_TRUE(sub);
+    sub->resize(120, 200);
+    procesarEventos();
+    QStringList cortadas;
+    for (QLineEdit* t : w->findChildren<QLineEdit*>()) {
+        if (!t->isVisible()) continue;
+        // A value as long as the box takes: twelve digits without a limit, twenty at the most.
+        const int largo = t->maxLength() >= 32767 ? 12 : std::min(t->maxLength(), 20);
+        t->setText(QString(largo, u'8'));
+        t->setCursorPosition(largo);
+        t->grab(); // the box scrolls its text as it paints
+        // With the caret at the end, the first character is still in view.
+        if (t->cursorPositionAt(QPoint(2, t->height() / 2)) != 0) cortadas << nombreDe(t);
+    }
+    EXPECT_EQ(cortadas, QStringList());
+    delete sub;
+    procesarEventos();
+}
+
 VEXA_AMBOS_MOTORES(BienesEnPantalla);
