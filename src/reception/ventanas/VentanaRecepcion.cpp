@@ -16,6 +16,7 @@
 
 #include <QAction>
 #include <QGridLayout>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
@@ -229,6 +230,12 @@ void VentanaRecepcion::UtilTeb1_ButtonClick(const QString& clave)
     } else if (k == QLatin1String("CERRAR")) {
         close();
     }
+}
+
+void VentanaRecepcion::keyPressEvent(QKeyEvent* e)
+{
+    if (!corriendo() && UtilTeb1->Tecla(e->key(), e->modifiers())) return;
+    VentanaCorrida::keyPressEvent(e);
 }
 
 void VentanaRecepcion::listarLote(const std::vector<LoteRecepcion::Resultado>& resultados)

@@ -86,6 +86,9 @@ signals:
 
 protected:
     VentanaRecepcion(ContextoEmpresa& ctx, const Definicion& definicion, QWidget* parent);
+    // The toolbar's function keys (F3 "Grabar", F6 "Consultar", F10 "Cerrar")
+    // from anywhere in the window: its buttons have no underlined letter.
+    void keyPressEvent(QKeyEvent* e) override;
 
     // Whether the definition exists.
     virtual bool existeDefinicion(Conexion& con, const QString& nombre) = 0;

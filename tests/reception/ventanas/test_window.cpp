@@ -472,6 +472,21 @@ TEST_P(VentanaRecepcion, LaRutaDelArchivoConservaMayusculasYMinusculas)
     EXPECT_EQ(cuenta(w.LstGrabados), 1);
 }
 
+// The toolbar's buttons have no underlined letter: their function keys act from
+// the fields (F6 the list of definitions, F3 the run), as in the other windows.
+TEST_P(VentanaRecepcion, TeclasDeLaBarraDesdeLosCampos)
+{
+    FrmInterface w(*ctx);
+    lista.respuestas.enqueue("VENTAS");
+    tecla(w.TxtFields[0], Qt::Key_F6);
+    ASSERT_EQ(lista.pedidos.size(), 1);
+    EXPECT_EQ(w.TxtFields[0]->text(), "VENTAS");
+    w.TxtFields[1]->setText(archivo("f3.txt", {lineaVenta(801)}));
+    tecla(w.TxtFields[1], Qt::Key_F3);
+    EXPECT_EQ(cuenta(w.LstGrabados), 1);
+    EXPECT_EQ(dialogos.ultimo(), "Proceso Finalizado");
+}
+
 TEST_P(VentanaRecepcion, ArchivoVacio)
 {
     FrmInterface w(*ctx);
