@@ -24,6 +24,7 @@
 #include "lbm_Seguridad.h"
 
 #include <QAction>
+#include <QHeaderView>
 #include <QCoreApplication>
 #include <QEvent>
 #include <QMainWindow>
@@ -623,6 +624,9 @@ TEST_P(ChequeosReales, PlanillaDeRegistracionesSoloDiarioYResumen)
     EXPECT_EQ(titulos.join('|'), "FECHA|MES_OPERATIVO|NUMERO ASIENTO|CUENTA|TC|SUCURSAL|NUMERO|LETRA|DEBE-HABER|IMPORTE|LINEA|EJERCICIO|CONCEPTO")
         << titulos.join('|').toStdString();
     const int columnas = grilla->columnCount();
+    // Each heading whole, the sort arrow beside it (as Qt measures a section).
+    for (int c = 0; c < columnas; ++c)
+        EXPECT_GE(grilla->columnWidth(c), grilla->horizontalHeader()->sectionSizeHint(c)) << titulos[c].toStdString();
 
     // The same query without rows: the headings are still there.
     con().EjecutarSQL("DELETE FROM MV_ASIENTOS");

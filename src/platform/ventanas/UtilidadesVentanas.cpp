@@ -189,7 +189,9 @@ int ColumnasAlContenido(QTableView* tabla, int anchoMaximo, int conservar)
     std::vector<int> ancho(size_t(std::max(columnas, 0))), minimo(ancho.size());
     int suma = 0;
     for (int c = 0; c < columnas; ++c) {
-        const int titulo = anchoCabecera(cabecera, c);
+        // Where the list sorts, the heading keeps room for the sort arrow beside it
+        // (Qt's own measure of a section then, which counts the arrow).
+        const int titulo = std::max(anchoCabecera(cabecera, c), cabecera->isSortIndicatorShown() ? cabecera->sectionSizeHint(c) : 0);
         const int valores = static_cast<const QAbstractItemView*>(tabla)->sizeHintForColumn(c); // protected in QTableView
         ancho[size_t(c)] = std::max({titulo, valores, cabecera->minimumSectionSize()});
         // A code is never cut; a text may be, down to a quarter, never below its heading.
