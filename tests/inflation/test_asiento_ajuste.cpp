@@ -758,57 +758,47 @@ TEST_P(AsientoAjuste, DosEstacionesGrabanALaVez)
     EXPECT_EQ(contar("SELECT COUNT(DISTINCT [NUMERO ASIENTO]) FROM MV_ASIENTOS WHERE ESAJUSTE = 1"), 2);
 }
 
-// ---------------------------------------------------------------- the schema step
+// ---------------------------------------------------------------- the schema steps
 
-TEST_P(AsientoAjuste, EmpresaVersion10GanaElIndiceDeAperturas)
+// Each step that adds an index for the adjustment, on a company of the
+// version before it: the index is there once the company is brought up to
+// date. Step 011 finds the openings; step 015 the accounts that are another's
+// accumulated depreciation, which the account query leaves out (it read the
+// whole chart once per adjustable account on SQLite: seconds for 20,000).
+TEST_P(AsientoAjuste, EmpresaAnteriorGanaLosIndicesDelAjuste)
 {
-    Conexion vieja;
-    DatosConexion d;
-    QString error;
-    ASSERT_TRUE(empresaAnterior(vieja, 10, false, &d, &error)) << error.toStdString();
-    ASSERT_EQ(EsquemaEmpresa(vieja).versionEsquema(), 10);
-    const QString indice = motor() == Motor::SQLite
-                               ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?")
-                               : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(?)");
-    EXPECT_EQ(vieja.Escalar(indice, {"IX_MV_ASIENTOS_APERTURA"}).toInt(), 0);
-    const QString copia = EsquemaEmpresa(vieja).actualizarEsquema();
-    EXPECT_EQ(EsquemaEmpresa(vieja).comprobarEsquema(), EstadoEsquema::Actual);
-    EXPECT_EQ(vieja.Escalar(indice, {"IX_MV_ASIENTOS_APERTURA"}).toInt(), 1);
-    vieja.Cerrar();
-    if (!copia.isEmpty()) QFile::remove(copia);
-    eliminarEmpresa(d, &error);
-}
-
-// The accounts that are another's accumulated depreciation are found by an
-// index: the adjustment's account query no longer reads the chart once per
-// adjustable account (on SQLite it did, many seconds for 20,000 accounts).
-TEST_P(AsientoAjuste, EmpresaVersion14GanaElIndiceDeDepreciaciones)
-{
-    Conexion vieja;
-    DatosConexion d;
-    QString error;
-    ASSERT_TRUE(empresaAnterior(vieja, 14, false, &d, &error)) << error.toStdString();
-    ASSERT_EQ(EsquemaEmpresa(vieja).versionEsquema(), 14);
-    const QString indice = motor() == Motor::SQLite
-                               ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?")
-                               : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(?)");
-    EXPECT_EQ(vieja.Escalar(indice, {"IX_MA_CUENTAS_DEPREC_ACUMULADA"}).toInt(), 0);
-    const QString copia = EsquemaEmpresa(vieja).actualizarEsquema();
-    EXPECT_EQ(EsquemaEmpresa(vieja).comprobarEsquema(), EstadoEsquema::Actual);
-    EXPECT_EQ(vieja.Escalar(indice, {"IX_MA_CUENTAS_DEPREC_ACUMULADA"}).toInt(), 1);
+    struct Caso {
+        int version;
+        const char* indice;
+    };
+    for (const Caso c : {Caso{10, "IX_MV_ASIENTOS_APERTURA"}, Caso{14, "IX_MA_CUENTAS_DEPREC_ACUMULADA"}}) {
+        SCOPED_TRACE(c.indice);
+        Conexion vieja;
+        DatosConexion d;
+        QString error;
+        ASSERT_TRUE(empresaAnterior(vieja, c.version, false, &d, &error)) << error.toStdString();
+        ASSERT_EQ(EsquemaEmpresa(vieja).versionEsquema(), c.version);
+        const QString indice = motor() == Motor::SQLite
+                                   ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?")
+                                   : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(?)");
+        EXPECT_EQ(vieja.Escalar(indice, {c.indice}).toInt(), 0);
+        const QString copia = EsquemaEmpresa(vieja).actualizarEsquema();
+        EXPECT_EQ(EsquemaEmpresa(vieja).comprobarEsquema(), EstadoEsquema::Actual);
+        EXPECT_EQ(vieja.Escalar(indice, {c.indice}).toInt(), 1);
+        vieja.Cerrar();
+        if (!copia.isEmpty()) QFile::remove(copia);
+        eliminarEmpresa(d, &error);
+    }
     if (motor() == Motor::SQLite) {
-        // The account query's exclusion searches it.
+        // The account query's exclusion searches the index.
         QStringList plan;
-        for (Recordset rs = vieja.ObtenerRecordset(
+        for (Recordset rs = con().ObtenerRecordset(
                  "EXPLAIN QUERY PLAN SELECT c.CODIGO FROM MA_CUENTAS c WHERE c.AJUSTE = 1 AND c.BIENES = 0 "
                  "AND NOT EXISTS (SELECT 1 FROM MA_CUENTAS d WHERE d.CODIGO_DEPREC_ACUMULADA = c.CODIGO)");
              !rs.eof(); rs.siguiente())
             plan << rs.texto("detail");
         EXPECT_TRUE(plan.join('\n').contains("USING COVERING INDEX IX_MA_CUENTAS_DEPREC_ACUMULADA")) << plan.join('\n').toStdString();
     }
-    vieja.Cerrar();
-    if (!copia.isEmpty()) QFile::remove(copia);
-    eliminarEmpresa(d, &error);
 }
 
 // The journal's indexes, by name, with their definitions.

@@ -130,6 +130,19 @@ protected:
         EXPECT_TRUE(listado) << "el selector no listó la carpeta de la empresa";
         EXPECT_EQ(aceptado, !elegir.isEmpty()) << "el selector no aceptó " << elegir.toStdString();
     }
+    // The company opened with a read transaction held, as during a run: the
+    // locks the engine then holds on the database and on its -shm.
+    void conBloqueosTomados(int* db, int* shm)
+    {
+        ASSERT_TRUE(con().Abrir(datos())) << con().ultimoError().toStdString();
+        con().iniciarTransaccion(false);
+        con().Escalar("SELECT COUNT(*) FROM MV_ASIENTOS");
+        ASSERT_TRUE(QFileInfo::exists(datos().dbName + "-wal"));
+        ASSERT_TRUE(QFileInfo::exists(datos().dbName + "-shm"));
+        *db = bloqueosPropios(datos().dbName);
+        *shm = bloqueosPropios(datos().dbName + "-shm");
+        ASSERT_GE(*shm, 1);
+    }
     plataforma::LanzadorGuion lanzador;
     QString carpeta;
     EstadoInicio inicio; // what main hands the main window
@@ -234,13 +247,8 @@ TEST_P(SelectorArchivos, LosEnlacesALosArchivosDeLaEmpresaSeRechazanSinSoltarSus
     const QString db = datos().dbName;
     QTemporaryDir otra;
     ASSERT_TRUE(otra.isValid());
-    ASSERT_TRUE(con().Abrir(datos())) << con().ultimoError().toStdString();
-    con().iniciarTransaccion(false);
-    con().Escalar("SELECT COUNT(*) FROM MV_ASIENTOS");
-    ASSERT_TRUE(QFileInfo::exists(db + "-wal"));
-    ASSERT_TRUE(QFileInfo::exists(db + "-shm"));
-    const int bloqueosDb = bloqueosPropios(db), bloqueosShm = bloqueosPropios(db + "-shm");
-    ASSERT_GE(bloqueosDb + bloqueosShm, 1);
+    int bloqueosDb = 0, bloqueosShm = 0;
+    ASSERT_NO_FATAL_FAILURE(conBloqueosTomados(&bloqueosDb, &bloqueosShm));
 
     enum class Enlace { Simbolico, Cadena, Duro };
     struct Caso {
@@ -330,12 +338,8 @@ TEST_P(SelectorArchivos, UnNombreQueCambiaAlAbrirloNuncaLlegaALaBase)
     const QString db = datos().dbName;
     QTemporaryDir otra;
     ASSERT_TRUE(otra.isValid());
-    ASSERT_TRUE(con().Abrir(datos())) << con().ultimoError().toStdString();
-    con().iniciarTransaccion(false);
-    con().Escalar("SELECT COUNT(*) FROM MV_ASIENTOS");
-    ASSERT_TRUE(QFileInfo::exists(db + "-shm"));
-    const int bloqueosDb = bloqueosPropios(db), bloqueosShm = bloqueosPropios(db + "-shm");
-    ASSERT_GE(bloqueosShm, 1);
+    int bloqueosDb = 0, bloqueosShm = 0;
+    ASSERT_NO_FATAL_FAILURE(conBloqueosTomados(&bloqueosDb, &bloqueosShm));
     const QString texto = otra.filePath("ventas.txt");
     {
         QFile f(texto);

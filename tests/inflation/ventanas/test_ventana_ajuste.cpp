@@ -32,6 +32,7 @@
 #include <QTemporaryDir>
 #include <QThread>
 
+#include <functional>
 #include <tuple>
 
 using namespace vexa;
@@ -544,6 +545,25 @@ protected:
         ASSERT_TRUE(ventana->CmdGenerar->isEnabled());
     }
     QString celda(int fila, int col) { return ventana->FgResumen->texto(fila, col); }
+    // "&Generar" pressed and stopped from its progress box at its first step,
+    // the question answered Yes; 'durante' looks at the window at each step.
+    bool generarYDetener(FrmAjusteInflacion& w, const std::function<void()>& durante = {})
+    {
+        bool cancelado = false;
+        const auto c = QObject::connect(&w, &FrmAjusteInflacion::pasoGeneracion, &w, [&] {
+            if (durante) durante();
+            if (cancelado) return;
+            if (auto* p = w.findChild<QProgressDialog*>()) {
+                p->cancel();
+                cancelado = true;
+            }
+            QThread::msleep(60); // the box is looked at every 40 ms
+        });
+        dlg.respuestas.enqueue(vbYes);
+        w.CmdGenerar->click();
+        QObject::disconnect(c);
+        return cancelado;
+    }
     // As the operator meets it: the menu command of the main window, in its
     // area, the main window active and its events processed.
     FrmAjusteInflacion& abrirPorMenu()
@@ -678,20 +698,10 @@ TEST_P(GeneracionAjuste, CorridaDetenidaNoDejaLineas)
 {
     FrmAjusteInflacion& w = abrir();
     cabecera();
-    bool cancelado = false;
-    QObject::connect(&w, &FrmAjusteInflacion::pasoGeneracion, &w, [&] {
+    ASSERT_TRUE(generarYDetener(w, [&] {
         EXPECT_FALSE(w.CmdGenerar->isEnabled());
         EXPECT_FALSE(w.UtilTeb1->isEnabled());
-        if (cancelado) return;
-        if (auto* p = w.findChild<QProgressDialog*>()) {
-            p->cancel();
-            cancelado = true;
-        }
-        QThread::msleep(60); // the box is looked at every 40 ms
-    });
-    dlg.respuestas.enqueue(vbYes);
-    w.CmdGenerar->click();
-    ASSERT_TRUE(cancelado);
+    }));
     ASSERT_GE(dlg.mostrados.size(), 1);
     EXPECT_EQ(dlg.mostrados[0].texto, "¿Realmente desea Cancelar el Proceso?");
     EXPECT_EQ(dlg.mostrados[0].estilo, vbYesNo | vbQuestion);
@@ -1014,19 +1024,8 @@ TEST_P(AjustePorTeclado, ConsultaGenerarYGrabarPorTeclado)
 
     // "&Generar" again, stopped by the operator: the earlier lines are gone, and
     // with them the amount and the save.
-    bool cancelado = false;
-    QObject::connect(&w, &FrmAjusteInflacion::pasoGeneracion, &w, [&] {
-        if (cancelado) return;
-        if (auto* p = w.findChild<QProgressDialog*>()) {
-            p->cancel();
-            cancelado = true;
-        }
-        QThread::msleep(60); // the box is looked at every 40 ms
-    });
-    dlg.respuestas.enqueue(vbYes);
     ASSERT_TRUE(w.CmdGenerar->isEnabled());
-    w.CmdGenerar->click();
-    ASSERT_TRUE(cancelado);
+    ASSERT_TRUE(generarYDetener(w));
     EXPECT_TRUE(w.Lineas.empty());
     EXPECT_EQ(campo("CABIMPORTE")->text(), QString());
     EXPECT_FALSE(w.UtilTeb1->habilitado("GRABAR"));
