@@ -63,6 +63,7 @@
 #include <QSqlError>
 #include <QSqlQuery>
 #include <QTemporaryDir>
+#include <QThread>
 
 #include <algorithm>
 #include <cmath>
@@ -366,11 +367,19 @@ bool correrVaciada(Motor motor, const QString& ruta, double* segundos, qint64* r
         }
     }
     const bool pg = motor == Motor::PostgreSQL;
-    if (pg) c.EjecutarSQL(QStringLiteral("VACUUM MV_ASIENTOS"));
-    else if (qEnvironmentVariable("VEXA_BENCH_VACIADA") != QLatin1String("sin_analyze")) c.EjecutarSQL(QStringLiteral("ANALYZE"));
+    if (!pg && qEnvironmentVariable("VEXA_BENCH_VACIADA") != QLatin1String("sin_analyze")) c.EjecutarSQL(QStringLiteral("ANALYZE"));
     if (pg) {
-        const auto f = c.PrimeraFila(QStringLiteral("SELECT relpages, reltuples FROM pg_class WHERE relname = 'mv_asientos'"));
-        if (!f || f->entero(QStringLiteral("relpages")) != 0 || f->doble(QStringLiteral("reltuples")) != 0) {
+        // VACUUM cuts the emptied pages off only when it gets the table's lock
+        // at once (autovacuum may be at the table after a million rows went):
+        // it is run again, a few times, until the statistics say empty.
+        bool vacia = false;
+        for (int vez = 0; vez < 10 && !vacia; ++vez) {
+            if (vez > 0) QThread::msleep(1000);
+            c.EjecutarSQL(QStringLiteral("VACUUM MV_ASIENTOS"));
+            const auto f = c.PrimeraFila(QStringLiteral("SELECT relpages, reltuples FROM pg_class WHERE relname = 'mv_asientos'"));
+            vacia = f && f->entero(QStringLiteral("relpages")) == 0 && f->doble(QStringLiteral("reltuples")) == 0;
+        }
+        if (!vacia) {
             std::fprintf(stderr, "el diario vaciado no quedó con relpages 0 y reltuples 0\n");
             return false;
         }
