@@ -49,8 +49,8 @@ QString mensajeSoloLecturaCarpeta(const QString& archivo)
 }
 
 struct Clave {
-    dev_t dispositivo;
-    ino_t nodo;
+    dev_t dispositivo = 0;
+    ino_t nodo = 0;
     bool operator==(const Clave& o) const { return dispositivo == o.dispositivo && nodo == o.nodo; }
 };
 
