@@ -20,6 +20,7 @@
 #include "CorridaRecepcion.h"
 #include "Progreso.h"
 #include "VentanasEjercicios.h"
+#include "UtilidadesVentanas.h"
 #include "VisorConsulta.h"
 #include "lbm_Seguridad.h"
 
@@ -615,6 +616,8 @@ TEST_P(ChequeosReales, PlanillaDeRegistracionesSoloDiarioYResumen)
     std::unique_ptr<QWidget> visor(VisorConsulta::Mostrar(con(), s.sql, s.params, "Registraciones"));
     ASSERT_TRUE(visor);
     EXPECT_EQ(visor->windowTitle(), "Registraciones");
+    // Within the screen however wide its columns: the table scrolls sideways.
+    EXPECT_LE(visor->width(), ventanas::AnchoDisponible());
     auto* grilla = visor->findChild<QTableWidget*>();
     ASSERT_TRUE(grilla);
     EXPECT_EQ(grilla->rowCount(), 2);

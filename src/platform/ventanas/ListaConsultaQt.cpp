@@ -73,7 +73,8 @@ public:
         const QMargins m = l->contentsMargins();
         const int margenes = m.left() + m.right();
         const int ancho = ventanas::ColumnasAlContenido(tabla, ventanas::AnchoDisponible() - margenes, clave) + margenes;
-        d.resize(std::max(420, ancho), 360);
+        // Within the screen: columns never narrowed (codes) make the list scroll sideways instead.
+        d.resize(std::min(std::max(420, ancho), ventanas::AnchoDisponible()), 360);
         // A narrow list gives the window's spare width to its last column.
         tabla->horizontalHeader()->setStretchLastSection(true);
         d.exec();

@@ -103,7 +103,8 @@ QWidget* VisorConsulta::Mostrar(Conexion& con, const QString& sql, const Params&
     const QMargins m = l->contentsMargins();
     const int margenes = m.left() + m.right();
     const int ancho = ventanas::ColumnasAlContenido(tabla, ventanas::AnchoDisponible() - margenes) + margenes;
-    d->resize(std::max(480, ancho), 500);
+    // Within the screen: columns never narrowed (codes) make the table scroll sideways instead.
+    d->resize(std::min(std::max(480, ancho), ventanas::AnchoDisponible()), 500);
     d->show();
     return d;
 }
