@@ -29,13 +29,29 @@ public:
         setWidgetResizable(true);
         setFocusPolicy(Qt::NoFocus);
         connect(qApp, &QApplication::focusChanged, this, [this](QWidget*, QWidget* ahora) {
-            if (ahora && widget() && widget()->isAncestorOf(ahora)) ensureWidgetVisible(ahora);
+            if (ahora && widget() && widget()->isAncestorOf(ahora)) mostrarEntero(ahora);
         });
     }
     QSize sizeHint() const override
     {
         const int marco = 2 * frameWidth();
         return (widget() ? widget()->sizeHint() : QSize()) + QSize(marco, marco);
+    }
+
+private:
+    // The whole box in view, with its caption where it fits (Qt's own
+    // ensureWidgetVisible brings only a text box's caret into view).
+    void mostrarEntero(QWidget* w)
+    {
+        QRect r(w->mapTo(widget(), QPoint(0, 0)), w->size());
+        for (QLabel* l : widget()->findChildren<QLabel*>())
+            if (l->buddy() == w && l->isVisible()) {
+                const QRect conEtiqueta = r.united(QRect(l->mapTo(widget(), QPoint(0, 0)), l->size()));
+                if (conEtiqueta.width() <= viewport()->width()) r = conEtiqueta;
+                break;
+            }
+        const QPoint c = r.center();
+        ensureVisible(c.x(), c.y(), r.width() / 2 + 4, r.height() / 2 + 4);
     }
 };
 

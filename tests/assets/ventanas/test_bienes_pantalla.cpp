@@ -329,18 +329,26 @@ TEST_P(BienesEnPantalla, CadaEstadoSeVeEnteroYTabSigueLaPantalla)
 
 // The initial load narrowed by the operator as far as it goes: every box still
 // shows the whole of a value as long as it takes (the data scroll sideways
-// instead, or the window keeps its size).
+// instead, or the window keeps its size), and the box the keyboard goes to is
+// brought whole into view.
 TEST_P(BienesEnPantalla, EstrechadaCadaCajaMuestraSuValorEntero)
 {
     auto* w = abrir<FrmMA_BienesUso>("MNU_CargaDatos", "FrmMA_BienesUso");
     ASSERT_TRUE(w) << dlg.ultimo().toStdString();
     auto* sub = qobject_cast<QMdiSubWindow*>(w->parentWidget());
     ASSERT_TRUE(sub);
-    sub->resize(120, 200);
+    // As small as dragging its corner makes it.
+    sub->resize(sub->minimumSizeHint().expandedTo(sub->minimumSize()));
     procesarEventos();
-    QStringList cortadas;
+    QStringList cortadas, fueraDeVista;
     for (QLineEdit* t : w->findChildren<QLineEdit*>()) {
         if (!t->isVisible()) continue;
+        // The box the keyboard goes to comes whole into view.
+        if (t->isEnabled()) {
+            t->setFocus(Qt::TabFocusReason);
+            procesarEventos();
+            if (!enVista(t, w)) fueraDeVista << nombreDe(t);
+        }
         // A value as long as the box takes: twelve digits without a limit, twenty at the most.
         const int largo = t->maxLength() >= 32767 ? 12 : std::min(t->maxLength(), 20);
         t->setText(QString(largo, u'8'));
@@ -350,6 +358,7 @@ TEST_P(BienesEnPantalla, EstrechadaCadaCajaMuestraSuValorEntero)
         if (t->cursorPositionAt(QPoint(2, t->height() / 2)) != 0) cortadas << nombreDe(t);
     }
     EXPECT_EQ(cortadas, QStringList());
+    EXPECT_EQ(fueraDeVista, QStringList());
     delete sub;
     procesarEventos();
 }
