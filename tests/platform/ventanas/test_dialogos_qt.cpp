@@ -112,7 +112,8 @@ TEST(TraduccionQt, LosCuadrosDelProgramaConservanSusBotones)
 
 // Enter on the push button that has the keyboard presses it, in a child
 // window as in a dialog (also one whose buttons are kept from being its
-// default); Enter in a field does not press any button.
+// default); Enter in a field does not press any button. A button the window
+// moves the focus to shows it has it.
 TEST(DialogosQt, EnterPulsaElBotonQueTieneElFoco)
 {
     struct Caso { bool dialogo; };
@@ -131,8 +132,11 @@ TEST(DialogosQt, EnterPulsaElBotonQueTieneElFoco)
         QObject::connect(otro, &QPushButton::clicked, [&] { ++otroPulsado; });
         w->show();
         QApplication::setActiveWindow(w.get());
-        boton->setFocus();
+        // Reached by the window (as Enter in a field moves on), it shows its focus frame.
+        ASSERT_FALSE(w->testAttribute(Qt::WA_KeyboardFocusChange));
+        boton->setFocus(Qt::OtherFocusReason);
         ASSERT_TRUE(boton->hasFocus()) << c.dialogo;
+        EXPECT_TRUE(w->testAttribute(Qt::WA_KeyboardFocusChange)) << c.dialogo;
         for (int k : {int(Qt::Key_Return), int(Qt::Key_Enter)}) {
             QKeyEvent e(QEvent::KeyPress, k, k == Qt::Key_Enter ? Qt::KeypadModifier : Qt::NoModifier, QStringLiteral("\r"));
             QApplication::sendEvent(boton, &e);
