@@ -52,6 +52,8 @@ FrmAnulRecep::FrmAnulRecep(ContextoEmpresa& ctx, QWidget* parent) : QWidget(pare
     TreeView1->setHeaderHidden(true);
     TreeView1->setEditTriggers(QAbstractItemView::NoEditTriggers);
     connect(TreeView1, &QTreeWidget::itemClicked, this, [this](QTreeWidgetItem* n) { nodoElegido(n); });
+    // A run chosen with the keys is chosen too: the run shown is always the one "&Anular" cancels.
+    connect(TreeView1, &QTreeWidget::currentItemChanged, this, [this](QTreeWidgetItem* n) { nodoElegido(n); });
 
     ListView1 = new QTreeWidget(this);
     ListView1->setObjectName(QStringLiteral("ListView1"));
@@ -139,7 +141,12 @@ void FrmAnulRecep::Cargar_Control(qint32 id)
 
 void FrmAnulRecep::nodoElegido(QTreeWidgetItem* nodo)
 {
-    if (!nodo || !nodo->data(0, kRolId).isValid()) return; // the root
+    if (!nodo || !nodo->data(0, kRolId).isValid()) {
+        // The root (or nothing): no run shown, none to cancel.
+        ListView1->clear();
+        CmdAnular->setEnabled(false);
+        return;
+    }
     Cargar_Control(qint32(nodo->data(0, kRolId).toLongLong()));
     CmdAnular->setEnabled(!nodo->data(0, kRolAnulada).toBool());
 }

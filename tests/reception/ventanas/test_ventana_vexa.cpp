@@ -15,6 +15,7 @@
 #include "RegistroVentanas.h"
 #include "Reportes.h"
 
+#include <QTest>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -254,6 +255,38 @@ TEST_P(VentanaVexa, VentanaDeAnulacion)
     frmDatosVexa w(*ctx);
     aceptar(w, archivo("c.txt", ventaVexa("1", 732)));
     EXPECT_EQ(dialogos.ultimo(), MensajeOtraRecepcion());
+}
+
+// The runs chosen with the arrow keys, as with the mouse: the run shown is the
+// one "&Anular" cancels, never the one clicked before; on the list's heading
+// nothing is shown and nothing can be cancelled.
+TEST_P(VentanaVexa, LaRecepcionElegidaConLasTeclasEsLaQueSeAnula)
+{
+    con().EjecutarSQL("DELETE FROM TESTIGO_RECEPCION");
+    ProgresoNulo p;
+    const qint32 id1 = RecibirVexa(*ctx, archivo("a.txt", ventaVexa("1", 750)), p).idRecepcion;
+    const qint32 id2 = RecibirVexa(*ctx, archivo("b.txt", ventaVexa("1", 751)), p).idRecepcion;
+    FrmAnulRecep a(*ctx);
+    a.show();
+    QTreeWidgetItem* n2 = nodo(a, QString::number(id2));
+    ASSERT_TRUE(n2);
+    const QRect r = a.TreeView1->visualItemRect(n2);
+    QTest::mouseClick(a.TreeView1->viewport(), Qt::LeftButton, {}, r.center());
+    ASSERT_EQ(a.TreeView1->currentItem(), n2);
+    a.TreeView1->setFocus();
+    QTest::keyClick(a.TreeView1, Qt::Key_Up);
+    ASSERT_EQ(a.TreeView1->currentItem(), nodo(a, QString::number(id1)));
+    ASSERT_EQ(a.ListView1->topLevelItemCount(), 1);
+    EXPECT_TRUE(a.ListView1->topLevelItem(0)->text(2).endsWith("a.txt")) << a.ListView1->topLevelItem(0)->text(2).toStdString();
+    ASSERT_TRUE(a.CmdAnular->isEnabled());
+    a.CmdAnular->click();
+    EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ?", {id1}), 0);
+    EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ?", {id2}), 3);
+    // Up again, onto the heading.
+    a.TreeView1->setCurrentItem(nodo(a, QString::number(id1) + "- Anulado"));
+    QTest::keyClick(a.TreeView1, Qt::Key_Up);
+    EXPECT_EQ(a.ListView1->topLevelItemCount(), 0);
+    EXPECT_FALSE(a.CmdAnular->isEnabled());
 }
 
 // A run of the interface reception (task 0303) is cancelled by the same service.
