@@ -55,6 +55,9 @@ void FrmDefVistas::crearNombre()
     CmbDefinicion->setEditable(true);
     CmbDefinicion->setInsertPolicy(QComboBox::NoInsert);
     CmbDefinicion->lineEdit()->setMaxLength(vistas::AnchoNombre());
+    // The keyboard's keys come to the list box, which passes them on to its text
+    // box by hand (past its filters): Enter is watched on both.
+    CmbDefinicion->installEventFilter(this);
     CmbDefinicion->lineEdit()->installEventFilter(this);
     // A view is read back only when the operator chooses it from the list or
     // confirms a typed name with Enter. The editable box would otherwise do
@@ -296,7 +299,7 @@ void FrmDefVistas::cmdBajar_Click()
 
 bool FrmDefVistas::eventFilter(QObject* o, QEvent* e)
 {
-    if (o == CmbDefinicion->lineEdit() && e->type() == QEvent::KeyPress) {
+    if ((o == CmbDefinicion || o == CmbDefinicion->lineEdit()) && e->type() == QEvent::KeyPress) {
         auto* k = static_cast<QKeyEvent*>(e);
         if (ControlesFormulario::EsTeclaEnter(k->key())) {
             CmbDefinicion_KeyDown(k->key());

@@ -188,13 +188,16 @@ TEST_P(FrmDefVistasPrueba, LaClaseNoCambiaSinQueElOperadorLaToque)
     EXPECT_EQ(v->tipoElegido(), QStringLiteral("NN"));
     EXPECT_EQ(textos(v->lstSeleccionado), QStringList{vistas::CamposOfrecidos()[0]});
 
-    // A new name that begins like a stored one, confirmed with Enter.
+    // A new name that begins like a stored one, confirmed with Enter; the keys
+    // go where the keyboard is, the list box (its text box passes them on).
     caja->setFocus();
-    tecla(caja, Qt::Key_A, QString(), Qt::ControlModifier);
-    escribir(caja, QStringLiteral("Mayor"));
+    QWidget* foco = QApplication::focusWidget();
+    ASSERT_EQ(foco, v->CmbDefinicion);
+    tecla(foco, Qt::Key_A, QString(), Qt::ControlModifier);
+    escribir(foco, QStringLiteral("Mayor"));
     EXPECT_EQ(v->CmbDefinicion->currentText(), QStringLiteral("Mayor"));
     dlg.respuestas.enqueue(vbYes);
-    tecla(caja, Qt::Key_Return);
+    tecla(foco, Qt::Key_Return);
     EXPECT_EQ(dlg.ultimo(), QStringLiteral("La definicion ingresada no existe, Desea Agregarla?"));
     EXPECT_EQ(v->CmbDefinicion->currentText(), QStringLiteral("Mayor"));
     moverPrimero();
