@@ -25,10 +25,17 @@ bool ControlesFormulario::EsTeclaEnter(int tecla) { return tecla == Qt::Key_Retu
 void ControlesFormulario::SiguienteControl(QWidget* actual, int tecla)
 {
     if (!actual || !EsTeclaEnter(tecla)) return;
+    // A control made of others (an editable list box and its text box) is one.
+    const auto duenio = [](QWidget* x) {
+        while (x->focusProxy()) x = x->focusProxy();
+        return x;
+    };
+    QWidget* yo = duenio(actual);
     QWidget* w = actual->nextInFocusChain();
     // The next control that can take the focus, in the window's tab order.
     while (w && w != actual) {
-        if (w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == actual->window()) {
+        const bool propio = duenio(w) == yo || yo->isAncestorOf(w);
+        if (!propio && w->isVisible() && w->isEnabled() && (w->focusPolicy() & Qt::TabFocus) && w->window() == actual->window()) {
             w->setFocus(Qt::TabFocusReason);
             return;
         }

@@ -4,6 +4,7 @@
 #include "Errores.h"
 
 #include <QApplication>
+#include <QComboBox>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -123,4 +124,25 @@ TEST(ArregloCajas, FiltroDeCaracteres)
         {&fecha, '/', '/'}, {&fecha, '+', 0}, {&libre, 'a', 'a'}, {&libre, 0x00D1, 0x00D1},
     };
     for (const Caso& c : casos) EXPECT_EQ(ControlesFormulario::FiltraTecla(c.caja, c.codigo), c.queda) << c.codigo;
+}
+
+// Enter moves on to the next control of the window's tab order; a control
+// made of others (an editable list box and its own text box) is left as one.
+TEST(ControlesFormulario, SiguienteControlPasaSobreLasPartesDeUnControl)
+{
+    QWidget w;
+    auto* primero = new QLineEdit(&w);
+    auto* lista = new QComboBox(&w);
+    lista->setEditable(true);
+    auto* despues = new QLineEdit(&w);
+    w.show();
+    QApplication::setActiveWindow(&w);
+    primero->setFocus();
+    ControlesFormulario::SiguienteControl(primero, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), lista);
+    ControlesFormulario::SiguienteControl(lista, Qt::Key_Return);
+    EXPECT_EQ(QApplication::focusWidget(), despues);
+    // Another key moves nothing.
+    ControlesFormulario::SiguienteControl(despues, Qt::Key_A);
+    EXPECT_EQ(QApplication::focusWidget(), despues);
 }
