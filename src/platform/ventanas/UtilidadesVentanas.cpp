@@ -132,6 +132,10 @@ void Calculadora()
     const char* teclas[] = {"7", "8", "9", "/", "4", "5", "6", "*", "1", "2", "3", "-", "0", ".", "=", "+"};
     for (int i = 0; i < 16; ++i) {
         auto* b = new QPushButton(QString::fromLatin1(teclas[i]), d);
+        // Enter in the display computes ("=" is the default); a key pressed
+        // with the keyboard presses itself, not the first key.
+        b->setAutoDefault(false);
+        if (qstrcmp(teclas[i], "=") == 0) b->setDefault(true);
         g->addWidget(b, 1 + i / 4, i % 4);
         QObject::connect(b, &QPushButton::clicked, d, [visor, t = QString::fromLatin1(teclas[i])] {
             if (t == u'=') {
@@ -145,6 +149,7 @@ void Calculadora()
         });
     }
     auto* c = new QPushButton(QStringLiteral("C"), d);
+    c->setAutoDefault(false);
     g->addWidget(c, 5, 0, 1, 4);
     QObject::connect(c, &QPushButton::clicked, visor, &QLineEdit::clear);
     d->show();

@@ -2,9 +2,11 @@
 // the array's handlers called with the index of the box an event reached.
 #include "ControlesFormulario.h"
 #include "Errores.h"
+#include "UtilidadesVentanas.h"
 
 #include <QApplication>
 #include <QComboBox>
+#include <QDialog>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
 #include <QKeyEvent>
@@ -145,4 +147,23 @@ TEST(ControlesFormulario, SiguienteControlPasaSobreLasPartesDeUnControl)
     // Another key moves nothing.
     ControlesFormulario::SiguienteControl(despues, Qt::Key_A);
     EXPECT_EQ(QApplication::focusWidget(), despues);
+}
+
+// The calculator: Enter in its display computes what was typed there.
+TEST(Calculadora, EnterEnElVisorCalcula)
+{
+    ventanas::Calculadora();
+    QDialog* d = nullptr;
+    for (QWidget* w : QApplication::topLevelWidgets())
+        if (w->isVisible() && w->windowTitle() == QLatin1String("Calculadora")) d = qobject_cast<QDialog*>(w);
+    ASSERT_TRUE(d);
+    auto* visor = d->findChild<QLineEdit*>();
+    ASSERT_TRUE(visor);
+    QApplication::setActiveWindow(d);
+    visor->setFocus();
+    visor->setText(QStringLiteral("2+3"));
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(visor, &enter);
+    EXPECT_EQ(visor->text(), "5");
+    d->close();
 }
