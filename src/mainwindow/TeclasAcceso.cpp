@@ -3,6 +3,7 @@
 #include <QAbstractButton>
 #include <QAction>
 #include <QApplication>
+#include <QFocusEvent>
 #include <QGroupBox>
 #include <QKeyEvent>
 #include <QKeySequence>
@@ -160,9 +161,32 @@ QList<DestinoTecla> TeclasAcceso::destinos(QObject* receptor, const QKeyEvent& k
     return destinosDeTecla(sub->widget(), QKeyCombination(Qt::AltModifier, Qt::Key(tecla)));
 }
 
+// Tab or Shift+Tab past a child window's last (first) control came to the
+// child's frame, which takes the focus but shows none: Tab goes round the
+// child's own controls instead, to its first (last) one.
+bool TeclasAcceso::tabEnElMarco(QObject* o, QEvent* e)
+{
+    auto* sub = qobject_cast<QMdiSubWindow*>(o);
+    if (!sub || !area_ || sub->mdiArea() != area_ || !sub->widget()) return false;
+    const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
+    if (r != Qt::TabFocusReason && r != Qt::BacktabFocusReason) return false;
+    QWidget* hija = sub->widget();
+    QWidget* elegido = nullptr;
+    for (QWidget* w = hija->nextInFocusChain(); w && w != hija; w = w->nextInFocusChain()) {
+        if (!hija->isAncestorOf(w) || !w->isVisible() || !w->isEnabled() || !(w->focusPolicy() & Qt::TabFocus)) continue;
+        if (w->focusProxy()) continue; // reached through its owner
+        elegido = w;
+        if (r == Qt::TabFocusReason) break; // the first; Shift+Tab keeps looking for the last
+    }
+    if (!elegido) return false;
+    elegido->setFocus(r);
+    return true;
+}
+
 bool TeclasAcceso::eventFilter(QObject* o, QEvent* e)
 {
     const QEvent::Type tipo = e->type();
+    if (tipo == QEvent::FocusIn) return tabEnElMarco(o, e);
     if (tipo != QEvent::ShortcutOverride && tipo != QEvent::KeyPress) return false;
     auto* k = static_cast<QKeyEvent*>(e);
     // F10 that nothing in the child took has come up to the main window.

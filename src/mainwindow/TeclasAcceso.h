@@ -8,7 +8,8 @@
 // labels with a buddy acts on it, as an unshared letter would; a letter the
 // child does not use goes on to the main menu, as does Alt pressed alone. F10
 // that the child does not take itself opens the main menu's first menu. An
-// Alt+letter that nothing takes types nothing into a field.
+// Alt+letter that nothing takes types nothing into a field. Tab and Shift+Tab
+// go round a child's controls, never stopping on its frame.
 #include <QKeyCombination>
 #include <QList>
 #include <QObject>
@@ -57,6 +58,8 @@ private:
     // widget inside that child (or to the main window itself, nothing having
     // the focus); empty otherwise.
     QList<DestinoTecla> destinos(QObject* receptor, const QKeyEvent& k) const;
+    // The focus Tab brought to a child window's frame goes round to its controls.
+    bool tabEnElMarco(QObject* o, QEvent* e);
 
     QWidget& principal_;
     QPointer<QMdiArea> area_;

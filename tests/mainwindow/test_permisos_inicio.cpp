@@ -24,8 +24,10 @@
 #include <QAction>
 #include <QApplication>
 #include <QFile>
+#include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
+#include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
 
@@ -309,6 +311,41 @@ TEST_P(PermisosAlIngresar, SupervisorConservaTodoAlGrabarSusTareas)
     EXPECT_EQ(dialogos.ultimo(), "Desea aplicar los cambios Realizados?");
     todasHabilitadas();
     EXPECT_TRUE(item("MNU_Tareas")->isEnabled());
+}
+
+// The users window worked with the keyboard alone: Tab goes round its controls
+// and never stops on the window's frame; after a user is deleted (the buttons
+// locked meanwhile) the keyboard is back on a control of the window.
+TEST_P(PermisosAlIngresar, UsuariosConElTecladoNoQuedaEnElMarco)
+{
+    frmMDI& w = ingresar("ADMIN");
+    ASSERT_TRUE(cargada);
+    ControladorMenu::de(w)->ejecutarItem("MNU_Usuarios");
+    QApplication::processEvents();
+    auto* u = qobject_cast<frmTA_Usuarios*>(ControladorMenu::de(w)->servicios().ventanaAbierta("frmTA_Usuarios"));
+    ASSERT_TRUE(u);
+    QApplication::setActiveWindow(&w);
+    const auto enLaVentana = [u] {
+        QWidget* f = QApplication::focusWidget();
+        return f && u->isAncestorOf(f) && f->isVisible() && f->isEnabled();
+    };
+    u->CmdCancelar->setFocus(Qt::TabFocusReason);
+    ASSERT_TRUE(enLaVentana());
+    for (int i = 0; i < 12; ++i) {
+        QKeyEvent tab(QEvent::KeyPress, Qt::Key_Tab, Qt::NoModifier, QStringLiteral("\t"));
+        QApplication::sendEvent(QApplication::focusWidget(), &tab);
+        QApplication::processEvents();
+        ASSERT_TRUE(enLaVentana()) << i << " " << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nada");
+    }
+    ASSERT_GE(u->LstUsuarios->count(), 1);
+    u->LstUsuarios->setCurrentRow(u->LstUsuarios->count() - 1);
+    u->CmdEliminar->setFocus(Qt::TabFocusReason);
+    dialogos.respuestas.enqueue(plataforma::vbYes);
+    QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier, QStringLiteral("\r"));
+    QApplication::sendEvent(u->CmdEliminar, &enter);
+    QApplication::processEvents();
+    EXPECT_EQ(dialogos.ultimo(), "Realmente Desea eliminar a este usuario");
+    EXPECT_TRUE(enLaVentana()) << (QApplication::focusWidget() ? QApplication::focusWidget()->metaObject()->className() : "nada");
 }
 
 // A company of the previous version is brought up to date when the program
