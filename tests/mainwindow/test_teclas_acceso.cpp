@@ -361,6 +361,7 @@ TEST_P(TeclasDeAcceso, AltSolaYF10LlevanAlMenu)
     buscar->installEventFilter(&sinClic);
     QWidget* foco = QApplication::focusWidget();
     ASSERT_TRUE(foco);
+    EXPECT_EQ(foco->objectName(), "TxtFields_0"); // it opens on the file's name, not on its tabs
 
     QTest::keyClick(foco, Qt::Key_Alt, Qt::AltModifier);
     ASSERT_EQ(QApplication::focusWidget(), principal->menuBar());

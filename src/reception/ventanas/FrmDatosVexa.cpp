@@ -124,6 +124,8 @@ frmDatosVexa::frmDatosVexa(ContextoEmpresa& ctx, QWidget* parent) : VentanaCorri
     ventanas::PreparaFormulario(this);
     AplicarEstiloFormulario(this);
     Inicializa();
+    // The window opens on the file's name, what the operator types first (not on its tabs).
+    TxtFields[0]->setFocus(Qt::OtherFocusReason);
 }
 
 void frmDatosVexa::Inicializa()
