@@ -11,7 +11,9 @@
 //   adjustment <backend> accounts=1000 lines=1000000 generate_ms=<G> save_ms=<S> rss_mb=<M>
 // Bars: generation within 2 s, save within 300 ms, under 300 MB, both backends.
 // VEXA_BENCH_MOTOR=sqlite|postgresql measures one backend; an argument sets the
-// number of lines.
+// number of lines, a second one the number of accounts (half of them
+// adjustable): the generation's time grows with the accounts as their number
+// does (see bench/README.md).
 #include "AsientoAjuste.h"
 #include "BaseBench.h"
 #include "ContextoEmpresa.h"
@@ -29,7 +31,7 @@ using namespace vexa;
 
 namespace {
 
-constexpr int kCuentas = 2000;
+int cuentasBench = 2000; // the second argument sets it
 const QString kRei = QStringLiteral("5301010010001");
 
 QString numeros(Conexion& c, int n)
@@ -48,7 +50,7 @@ void llenar(Conexion& c, int lineas)
     c.EjecutarSQL("DELETE FROM MV_ASIENTOS");
     c.EjecutarSQL("UPDATE MA_CUENTAS SET AJUSTE = 0");
     // Accounts 0..1999: the odd ones adjustable, series 1 + i % 4.
-    for (int i = 0; i < kCuentas; ++i)
+    for (int i = 0; i < cuentasBench; ++i)
         c.Insertar("MA_CUENTAS", {{"CODIGO", codigo(i)}, {"DESCRIPCION", QStringLiteral("Cuenta %1").arg(i)}, {"TITULO", 0},
                                   {"AJUSTE", i % 2}, {"BIENES", 0}, {"INDICE", 1 + i % 4}});
     if (!c.PrimeraFila("SELECT 1 FROM MA_CUENTAS WHERE CODIGO = ?", {kRei}))
@@ -66,13 +68,13 @@ void llenar(Conexion& c, int lineas)
                                  "[DEBE-HABER], IMPORTE, ES_SALDO_APERTURA, ESRESUMEN, ESAJUSTE) "
                                  "SELECT 2, 1, 1, i, '', %1, %2, CASE WHEN (i / 2) %% 2 = 0 THEN 'D' ELSE 'H' END, %3, 1, 0, 0 FROM %4")
                       .arg(pg ? QStringLiteral("DATE '2026-01-01'") : QStringLiteral("'2026-01-01'"), cuenta.arg(QStringLiteral("i - 1")),
-                           importe, numeros(c, kCuentas))
+                           importe, numeros(c, cuentasBench))
                       .replace(QLatin1String("%%"), QLatin1String("%")));
-    // The year's lines: line i on account i % 2000, day i % 365, sides in turn.
+    // The year's lines: line i on account i % accounts, day i % 365, sides in turn.
     c.EjecutarSQL(QStringLiteral("INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, TIPO_REG, FECHA, CUENTA, "
                                  "[DEBE-HABER], IMPORTE, ES_SALDO_APERTURA, ESRESUMEN, ESAJUSTE) "
                                  "SELECT 2, %1, 2 + i / 2, 1 + i %% 2, '', %2, %3, CASE WHEN (i / 2000) %% 2 = 0 THEN 'D' ELSE 'H' END, %4, 0, 0, 0 FROM %5")
-                      .arg(mes, fecha, cuenta.arg(QStringLiteral("i %% 2000")), importe, numeros(c, lineas))
+                      .arg(mes, fecha, cuenta.arg(QStringLiteral("i %% %1").arg(cuentasBench)), importe, numeros(c, lineas))
                       .replace(QLatin1String("%%"), QLatin1String("%")));
     t.confirmar();
     c.EjecutarSQL("ANALYZE");
@@ -129,7 +131,7 @@ void correr(Motor m, int lineas)
         c.EjecutarSQL("DELETE FROM MV_ASIENTOS WHERE ESAJUSTE = 1");
     }
     std::printf("adjustment %s accounts=%d lines=%d generate_ms=%.0f save_ms=%.0f rss_mb=%.0f\n",
-                m == Motor::SQLite ? "sqlite" : "postgresql", kCuentas / 2, lineas, bench::mediana(generar), bench::mediana(grabar), bench::picoRssMb());
+                m == Motor::SQLite ? "sqlite" : "postgresql", cuentasBench / 2, lineas, bench::mediana(generar), bench::mediana(grabar), bench::picoRssMb());
     std::fprintf(stderr, "entry lines: %zu\n", nLineas);
     std::fflush(stdout);
     c.Cerrar();
@@ -141,6 +143,7 @@ int main(int argc, char** argv)
 {
     QCoreApplication app(argc, argv);
     const int lineas = argc > 1 ? std::max(1, QString::fromLocal8Bit(argv[1]).toInt()) : 1000000;
+    if (argc > 2) cuentasBench = std::max(2, QString::fromLocal8Bit(argv[2]).toInt());
     const QString motor = qEnvironmentVariable("VEXA_BENCH_MOTOR");
     if (motor.isEmpty() || motor == QLatin1String("sqlite")) correr(Motor::SQLite, lineas);
     if ((motor.isEmpty() || motor == QLatin1String("postgresql")) && !qEnvironmentVariable("VEXA_PG").isEmpty())

@@ -32,14 +32,15 @@ Totales SumarTotales(const std::vector<LineaAjuste>& lineas)
 }
 
 void AgregarLinea(std::vector<LineaAjuste>& lineas, const QString& cuenta, const Moneda& importe, bool alDebe,
-                  const QString& descripcion)
+                  const QString& descripcion, size_t desde)
 {
     const QString codigo = texto::recortar(cuenta);
     // From the end: the calculation adds each account's months one after another.
-    auto it = std::find_if(lineas.rbegin(), lineas.rend(), [&](const LineaAjuste& l) {
+    const auto fin = lineas.rend() - std::ptrdiff_t(std::min(desde, lineas.size()));
+    auto it = std::find_if(lineas.rbegin(), fin, [&](const LineaAjuste& l) {
         return !l.cuenta.isEmpty() && texto::igual(l.cuenta, codigo);
     });
-    if (it == lineas.rend()) {
+    if (it == fin) {
         LineaAjuste l;
         l.cuenta = codigo;
         l.descripcion = descripcion.left(50);
@@ -173,10 +174,13 @@ Razon razon(const Indices& indices, int serie, const MesAnio& mes, const MesAnio
     return {Coeficiente(vCierre, vMes) / Coeficiente(vCierre, vCierre), std::nullopt};
 }
 
-void agregarDiferencia(std::vector<LineaAjuste>& lineas, const CuentaAjustable& c, const Moneda& saldo, double r)
+// The account's lines start at 'desde': each account is restated once, after
+// the accounts before it, so the search for its line never reads theirs (with
+// tens of thousands of accounts that search made the run quadratic).
+void agregarDiferencia(std::vector<LineaAjuste>& lineas, const CuentaAjustable& c, const Moneda& saldo, double r, size_t desde)
 {
     const Moneda diferencia = Reexpresar(saldo, r) - saldo;
-    AgregarLinea(lineas, c.codigo, diferencia.abs(), !diferencia.esNegativo(), c.descripcion);
+    AgregarLinea(lineas, c.codigo, diferencia.abs(), !diferencia.esNegativo(), c.descripcion, desde);
 }
 
 ResultadoAjuste terminar(ResultadoAjuste::Fin fin, const QString& mensaje = QString())
@@ -336,15 +340,16 @@ ResultadoAjuste faltaIndice(const CuentaAjustable& c, const MesAnio& m)
 std::optional<ResultadoAjuste> reexpresarCuenta(std::vector<LineaAjuste>& lineas, const CuentaAjustable& c,
                                                 const Indices& indices, const Tramo& t)
 {
+    const size_t desde = lineas.size();
     if (c.conApertura && t.reexpresaAperturas) {
         const Razon r = razon(indices, c.serie, t.origen, t.cierre, false);
         if (r.falta) return faltaIndice(c, *r.falta);
-        agregarDiferencia(lineas, c, c.aperturaDebe - c.aperturaHaber, r.valor);
+        agregarDiferencia(lineas, c, c.aperturaDebe - c.aperturaHaber, r.valor, desde);
     }
     for (size_t i = 0; i < t.meses.size(); ++i) {
         const Razon r = razon(indices, c.serie, t.meses[i], t.cierre, true);
         if (r.falta) return faltaIndice(c, *r.falta);
-        agregarDiferencia(lineas, c, c.debe[i] - c.haber[i], r.valor);
+        agregarDiferencia(lineas, c, c.debe[i] - c.haber[i], r.valor, desde);
     }
     return std::nullopt;
 }

@@ -77,9 +77,11 @@ Totales SumarTotales(const std::vector<LineaAjuste>& lineas);
 
 // Adds an amount on one side of the account's line (a new line at the end when
 // the account has none; a zero amount still makes the line) and nets the line.
-// 'descripcion' is used for a new line only.
+// 'descripcion' is used for a new line only. The account's line is looked for
+// from 'desde' on (a caller that knows the lines before it are other accounts'
+// spares the search through them).
 void AgregarLinea(std::vector<LineaAjuste>& lineas, const QString& cuenta, const Moneda& importe, bool alDebe,
-                  const QString& descripcion = QString());
+                  const QString& descripcion = QString(), size_t desde = 0);
 
 // Amount x ratio in double precision, back to an amount rounded to the nearest
 // 0.0001, halves to even.
