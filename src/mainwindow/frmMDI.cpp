@@ -261,11 +261,10 @@ void frmMDI::IniContable()
             bool esDeLaBase = false;
             const int fd = archivo_sqlite::abrirParaLeer(ruta, &esDeLaBase);
             QFile archivo;
-            if (fd < 0 || !archivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
-                if (fd >= 0) ::close(fd);
+            const bool abierto = fd >= 0 && archivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
+            if (fd >= 0 && !abierto) ::close(fd);
+            if (!abierto || !imagen.loadFromData(archivo.readAll()))
                 throw ErrorVexa(76, QStringLiteral("No se encontró la ruta de acceso: ") + ruta);
-            }
-            if (!imagen.loadFromData(archivo.readAll())) throw ErrorVexa(76, QStringLiteral("No se encontró la ruta de acceso: ") + ruta);
             mdi_->setBackground(QBrush(imagen));
         },
     }, {76});

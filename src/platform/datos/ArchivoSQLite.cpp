@@ -293,36 +293,6 @@ void olvidarAbierto(quint64 registro)
     abiertos().erase(registro);
 }
 
-bool esArchivoDeBaseAbierta(const QString& ruta)
-{
-    const QString r = ruta.trimmed();
-    if (r.isEmpty()) return false;
-    std::lock_guard<std::mutex> g(g_mutex);
-    if (abiertos().empty()) return false;
-    // What the name is (its links followed) and where it leads, whether it exists or not.
-    Clave k;
-    const bool existe = claveDe(r, &k);
-    const QString destino = destinoDe(r);
-    for (const auto& [registro, abierto] : abiertos()) {
-        if (existe && k == abierto.clave) return true;
-        for (const QString& nombre : abierto.nombres) {
-            if (destino == nombre) return true;
-            for (const QString& sufijo : kSufijos) {
-                const QString trabajo = nombre + sufijo;
-                if (destino == trabajo) return true;
-                Clave kt;
-                if (existe && claveDe(trabajo, &kt) && kt == k) return true;
-            }
-        }
-        // Another name of the database with a work file's ending.
-        for (const QString& sufijo : kSufijos) {
-            Clave kb;
-            if (r.endsWith(sufijo) && claveDe(r.left(r.size() - sufijo.size()), &kb) && kb == abierto.clave) return true;
-        }
-    }
-    return false;
-}
-
 namespace {
 
 // Whether the file of that identity is a database a connection holds open or
@@ -341,6 +311,31 @@ bool esClaveDeBaseAbierta(const Clave& k)
 }
 
 } // namespace
+
+bool esArchivoDeBaseAbierta(const QString& ruta)
+{
+    const QString r = ruta.trimmed();
+    if (r.isEmpty()) return false;
+    std::lock_guard<std::mutex> g(g_mutex);
+    if (abiertos().empty()) return false;
+    // What the name is (its links followed) and where it leads, whether it exists or not.
+    Clave k;
+    if (claveDe(r, &k) && esClaveDeBaseAbierta(k)) return true;
+    const QString destino = destinoDe(r);
+    for (const auto& [registro, abierto] : abiertos()) {
+        for (const QString& nombre : abierto.nombres) {
+            if (destino == nombre) return true;
+            for (const QString& sufijo : kSufijos)
+                if (destino == nombre + sufijo) return true;
+        }
+        // Another name of the database with a work file's ending.
+        for (const QString& sufijo : kSufijos) {
+            Clave kb;
+            if (r.endsWith(sufijo) && claveDe(r.left(r.size() - sufijo.size()), &kb) && kb == abierto.clave) return true;
+        }
+    }
+    return false;
+}
 
 int abrirParaLeer(const QString& ruta, bool* esDeLaBase)
 {

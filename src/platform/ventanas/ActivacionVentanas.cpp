@@ -29,15 +29,6 @@ class Activacion : public QObject {
 public:
     Activacion() { qApp->installEventFilter(this); }
 
-    QWidget* siguiente(QWidget* cerrada) const
-    {
-        if (QWidget* m = QApplication::activeModalWidget(); sirve(m, cerrada)) return m;
-        if (const auto i = anterior_.constFind(cerrada); i != anterior_.cend() && sirve(i->data(), cerrada)) return i->data();
-        if (QWidget* p = cerrada->parentWidget() ? cerrada->parentWidget()->window() : nullptr; sirve(p, cerrada)) return p;
-        if (QWidget* p = ventanaPrincipal(); sirve(p, cerrada)) return p;
-        return nullptr;
-    }
-
 protected:
     bool eventFilter(QObject* o, QEvent* e) override
     {
@@ -77,27 +68,29 @@ protected:
         return false;
     }
 
+private:
+    // The window that takes over from 'cerrada', just hidden: null when none is shown.
+    QWidget* siguiente(QWidget* cerrada) const
+    {
+        if (QWidget* m = QApplication::activeModalWidget(); sirve(m, cerrada)) return m;
+        if (const auto i = anterior_.constFind(cerrada); i != anterior_.cend() && sirve(i->data(), cerrada)) return i->data();
+        if (QWidget* p = cerrada->parentWidget() ? cerrada->parentWidget()->window() : nullptr; sirve(p, cerrada)) return p;
+        if (QWidget* p = ventanaPrincipal(); sirve(p, cerrada)) return p;
+        return nullptr;
+    }
+
     void olvidar(QObject* w) { anterior_.remove(w); }
 
-private:
     QPointer<QWidget> ultima_;
     QHash<QObject*, QPointer<QWidget>> anterior_;
 };
-
-Activacion* g_activacion = nullptr;
 
 } // namespace
 
 void devolverActivacionAlCerrar()
 {
-    if (!g_activacion) g_activacion = new Activacion;
-}
-
-QWidget* ventanaQueSigue(QWidget* cerrada)
-{
-    if (!cerrada) return nullptr;
-    devolverActivacionAlCerrar();
-    return g_activacion->siguiente(cerrada);
+    static Activacion* activacion = new Activacion; // lives as long as the program
+    Q_UNUSED(activacion);
 }
 
 } // namespace vexa::plataforma

@@ -13,15 +13,9 @@
 // to the window that was active when it took over, else to its parent's window,
 // else to the main window; with a window manager that has done it already,
 // nothing changes.
-class QWidget;
-
 namespace vexa::plataforma {
 
 // Installs the watch on the application (once; usarPlataformaQt calls it).
 void devolverActivacionAlCerrar();
-
-// The window that becomes active once 'cerrada' (a window just hidden) is gone:
-// null when none is visible.
-QWidget* ventanaQueSigue(QWidget* cerrada);
 
 } // namespace vexa::plataforma
