@@ -487,7 +487,12 @@ ResultadoCorrida RecibirCuentas(ContextoEmpresa& ctx, const QString& definicion,
         }
         auto lector = std::make_shared<LectorInterfaz>(archivo);
         lector->setOmitirVacias(true);
-        if (!lector->abrir()) throw ErrorVexa(53, lector->error());
+        if (!lector->abrir()) {
+            if (!lector->noEsTexto()) throw ErrorVexa(53, lector->error());
+            r.fin = ResultadoCorrida::Fin::Rechazada;
+            r.error = lector->error();
+            return r;
+        }
         if (op.alLeer) op.alLeer(lector);
         // The account-code structure as it is now, not as it was at start-up.
         LeerDigitosCuentas(ctx);

@@ -102,8 +102,9 @@ struct OpcionesCuentas {
     std::function<int(int numero, const QString& descripcion)> alFallar;
 };
 
-// The run. Refused (Fin::Rechazada) when another run holds the station, or when
-// the definition's parent account is not in the chart (before the file is read).
+// The run. Refused (Fin::Rechazada) when another run holds the station, when
+// the definition's parent account is not in the chart, or when the file is not
+// text (LectorInterfaz::noEsTexto), before any line is read.
 ResultadoCorrida RecibirCuentas(ContextoEmpresa& ctx, const QString& definicion, const QString& archivo,
                                 Progreso& progreso, const OpcionesCuentas& opciones);
 
