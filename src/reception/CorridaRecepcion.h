@@ -49,7 +49,8 @@ struct ResultadoCorrida {
     Fin fin = Fin::Error;
     qint32 idRecepcion = 0; // 0 when the run stopped before reserving its log row
     int grabados = 0;       // lines posted (committed)
-    int rechazados = 0;     // lines rejected
+    int rechazados = 0;     // lines rejected (listed among the errors)
+    int avisos = 0;         // accounts: of rechazados, lines whose account was created with a warning
     int errorNumero = 0;    // Fin::Error (and Rechazada): the error's number and text
     QString error;
 
