@@ -46,7 +46,12 @@ ResultadoCorrida RecibirInterface(ContextoEmpresa& ctx, const QString& definicio
             throw ErrorVexa(3021, QStringLiteral("El nombre informado no es correcto"));
         auto lector = std::make_shared<LectorInterfaz>(archivo, recepcion.definicion());
         lector->setOmitirVacias(true);
-        if (!lector->abrir()) throw ErrorVexa(53, lector->error());
+        if (!lector->abrir()) {
+            if (!lector->noEsTexto()) throw ErrorVexa(53, lector->error());
+            r.fin = ResultadoCorrida::Fin::Rechazada;
+            r.error = lector->error();
+            return r;
+        }
         if (alLeer) alLeer(lector);
         r.idRecepcion = testigo.Reservar(archivo, ctx.seccionEquipo);
         // The progress counts bytes: the number of lines is known only at the end.

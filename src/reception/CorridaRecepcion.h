@@ -16,10 +16,12 @@
 // answers that the operator cancelled, the batch in hand is committed and the
 // run ends there (Fin::Cancelada).
 //
-// One run at a time per station (ContextoEmpresa::Corrida): a second one is
-// refused with MensajeCorridaEnCurso(). A failure that stops the run rolls back
-// the batch in hand before this returns, so the caller may show the error while
-// nothing holds the database's write lock. A database that can't go on (a lock
+// A file that is not text is refused whole before anything is written
+// (Fin::Rechazada, MensajeNoEsTexto). One run at a time per station
+// (ContextoEmpresa::Corrida): a second one is refused with
+// MensajeCorridaEnCurso(). A failure that stops the run rolls back the batch
+// in hand before this returns, so the caller may show the error while nothing
+// holds the database's write lock. A database that can't go on (a lock
 // time-out, a full disk, a lost connection) stops the run: the lines of the
 // batch in hand are neither listed nor counted, and the error (Fin::Error)
 // ends with MensajeCorridaDetenida, so the lists, the log row and the message
@@ -40,12 +42,15 @@ class Progreso;
 namespace vexa::recepcion {
 
 struct ResultadoCorrida {
-    // Rechazada: another run was going on at this station; nothing was done.
+    // Rechazada: nothing was done, for the reason in error: another run was
+    // going on at this station, the file is not text (LectorInterfaz::noEsTexto),
+    // or (accounts) the parent account is not in the chart.
     enum class Fin { Completa, Cancelada, Rechazada, Error };
     Fin fin = Fin::Error;
     qint32 idRecepcion = 0; // 0 when the run stopped before reserving its log row
     int grabados = 0;       // lines posted (committed)
-    int rechazados = 0;     // lines rejected
+    int rechazados = 0;     // lines rejected (listed among the errors)
+    int avisos = 0;         // accounts: of rechazados, lines whose account was created with a warning
     int errorNumero = 0;    // Fin::Error (and Rechazada): the error's number and text
     QString error;
 

@@ -102,7 +102,12 @@ ResultadoCorridaVexa RecibirVexa(ContextoEmpresa& ctx, const QString& archivo, P
     try {
         LectorInterfaz lector(archivo);
         lector.setOmitirVacias(true);
-        if (!lector.abrir()) throw ErrorVexa(53, lector.error());
+        if (!lector.abrir()) {
+            if (!lector.noEsTexto()) throw ErrorVexa(53, lector.error());
+            r.fin = ResultadoCorridaVexa::Fin::Rechazada;
+            r.error = lector.error();
+            return r;
+        }
         r.idRecepcion = testigo.Reservar(archivo, UsuarioRecepcion(ctx));
         progreso.Iniciar(QStringLiteral("Recepción de Datos"), QFileInfo(archivo).size());
         iniciado = true;

@@ -29,7 +29,8 @@
 // with the error's text. Without it such a voucher is listed at once.
 //
 // One reception per station (ContextoEmpresa::Corrida): a second one is
-// refused (Fin::Rechazada, MensajeOtraRecepcion()). A run cancelled from
+// refused (Fin::Rechazada, MensajeOtraRecepcion()); so is a file that is not
+// text, before its log row is written (MensajeNoEsTexto). A run cancelled from
 // FrmAnulRecep meanwhile rolls back its batch in hand and stops (Fin::Anulada):
 // its message is listed too.
 #include "CorridaRecepcion.h"

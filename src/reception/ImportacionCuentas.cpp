@@ -398,7 +398,10 @@ private:
     }
     void entregar(const std::vector<LoteRecepcion::Resultado>& rs)
     {
-        for (const auto& x : rs) (x.mensaje.isEmpty() ? r_.grabados : r_.rechazados)++;
+        for (const auto& x : rs) {
+            (x.mensaje.isEmpty() ? r_.grabados : r_.rechazados)++;
+            if (EsAviso(x.mensaje)) ++r_.avisos;
+        }
         if (op_.alConfirmar && !rs.empty()) op_.alConfirmar(rs);
     }
     // Every line of a batch that cannot be committed nor replayed is rejected with the error.
@@ -463,6 +466,24 @@ private:
 
 } // namespace
 
+QString MensajeFinCuentas(const ResultadoCorrida& r)
+{
+    const int creadas = r.grabados + r.avisos, rechazadas = r.rechazados - r.avisos;
+    const QString lista = QStringLiteral(" (ver la lista de errores detectados).");
+    const QString cuentas = creadas == 0   ? QStringLiteral("No se creó ninguna cuenta")
+                            : creadas == 1 ? QStringLiteral("Se creó 1 cuenta")
+                                           : QStringLiteral("Se crearon %1 cuentas").arg(creadas);
+    if (rechazadas <= 0) {
+        const QString exito = QStringLiteral("Ha finalizado el proceso con éxito");
+        if (r.avisos == 0) return exito;
+        return exito + u'\r' + cuentas + QStringLiteral(", %1 con aviso").arg(r.avisos) + lista;
+    }
+    const QString avisos = r.avisos > 0 ? QStringLiteral(" (%1 con aviso)").arg(r.avisos) : QString();
+    const QString lineas = rechazadas == 1 ? QStringLiteral("1 línea fue rechazada")
+                                           : QStringLiteral("%1 líneas fueron rechazadas").arg(rechazadas);
+    return cuentas + avisos + QStringLiteral("; ") + lineas + lista;
+}
+
 ResultadoCorrida RecibirCuentas(ContextoEmpresa& ctx, const QString& definicion, const QString& archivo,
                                 Progreso& progreso, const OpcionesCuentas& op)
 {
@@ -487,7 +508,12 @@ ResultadoCorrida RecibirCuentas(ContextoEmpresa& ctx, const QString& definicion,
         }
         auto lector = std::make_shared<LectorInterfaz>(archivo);
         lector->setOmitirVacias(true);
-        if (!lector->abrir()) throw ErrorVexa(53, lector->error());
+        if (!lector->abrir()) {
+            if (!lector->noEsTexto()) throw ErrorVexa(53, lector->error());
+            r.fin = ResultadoCorrida::Fin::Rechazada;
+            r.error = lector->error();
+            return r;
+        }
         if (op.alLeer) op.alLeer(lector);
         // The account-code structure as it is now, not as it was at start-up.
         LeerDigitosCuentas(ctx);

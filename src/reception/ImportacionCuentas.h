@@ -90,6 +90,17 @@ bool CodigoOrigenValido(const QString& codigo);
 // "ZZ" -> "00ZZ"); a longer whole number loses leading zeros down to 4.
 QString CondicionIvaNormalizada(const QString& condicion);
 
+// A line's message that warns of an account created all the same (an unknown
+// VAT condition) begins with "<AVISO>": the line is listed among the errors.
+inline bool EsAviso(const QString& mensaje) { return mensaje.startsWith(QLatin1String("<AVISO>")); }
+
+// What a run that went through the file (complete, or stopped by the operator)
+// tells at its end: "Ha finalizado el proceso con éxito" when no line was
+// refused (with the accounts created with a warning, if any, on a second
+// line); otherwise the accounts created and the lines refused. Both point to
+// the list of errors.
+QString MensajeFinCuentas(const ResultadoCorrida& r);
+
 struct OpcionesCuentas {
     // Hears of every line of a committed batch (in file order).
     AlConfirmarLote alConfirmar;
@@ -102,8 +113,9 @@ struct OpcionesCuentas {
     std::function<int(int numero, const QString& descripcion)> alFallar;
 };
 
-// The run. Refused (Fin::Rechazada) when another run holds the station, or when
-// the definition's parent account is not in the chart (before the file is read).
+// The run. Refused (Fin::Rechazada) when another run holds the station, when
+// the definition's parent account is not in the chart, or when the file is not
+// text (LectorInterfaz::noEsTexto), before any line is read.
 ResultadoCorrida RecibirCuentas(ContextoEmpresa& ctx, const QString& definicion, const QString& archivo,
                                 Progreso& progreso, const OpcionesCuentas& opciones);
 

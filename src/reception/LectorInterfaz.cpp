@@ -43,6 +43,12 @@ QString hex2(unsigned char b) { return QStringLiteral("0x") + QString::number(b,
 
 bool esContinuacion(unsigned char b) { return (b & 0xC0) == 0x80; }
 
+// A NUL or a control character that text does not hold (tab, LF, CR and form feed do).
+bool esControl(char16_t u)
+{
+    return (u < 0x20 && u != u'\t' && u != u'\n' && u != u'\r' && u != u'\f') || u == 0x7F;
+}
+
 } // namespace
 
 qsizetype LectorInterfaz::primerByteInvalidoUtf8(const char* datos, qsizetype n, bool cortadaValida)
@@ -104,6 +110,7 @@ bool LectorInterfaz::abrir()
     if (fd_ >= 0) ::close(fd_);
     fd_ = -1;
     error_.clear();
+    noEsTexto_ = false;
     codificacion_ = Codificacion::Indefinida;
     unidad_ = 1;
     ini_ = fin_ = 0;
@@ -129,6 +136,13 @@ bool LectorInterfaz::abrir()
     fd_ = fd;
     buf_.resize(kBuffer);
     detectarMarca();
+    if (error_.isEmpty() && soloTexto_) {
+        const bool texto = pareceTexto();
+        if (!texto && error_.isEmpty()) { // a read error is told as such
+            noEsTexto_ = true;
+            error_ = MensajeNoEsTexto(ruta_);
+        }
+    }
     if (!error_.isEmpty()) {
         ::close(fd_);
         fd_ = -1;
@@ -195,6 +209,24 @@ void LectorInterfaz::detectarMarca()
         else if (pares >= 2 && cerosImpar == 0 && cerosPar * 4 >= pares * 3) codificacion_ = Codificacion::Utf16BE;
     }
     if (codificacion_ == Codificacion::Utf16LE || codificacion_ == Codificacion::Utf16BE) unidad_ = 2;
+}
+
+bool LectorInterfaz::pareceTexto()
+{
+    asegurar(buf_.size());
+    const auto* b = reinterpret_cast<const unsigned char*>(buf_.constData() + ini_);
+    const qsizetype unidades = (fin_ - ini_) / unidad_;
+    qint64 control = 0;
+    if (unidad_ == 1) {
+        for (qsizetype i = 0; i < unidades; ++i) control += esControl(b[i]);
+    } else {
+        const bool le = codificacion_ == Codificacion::Utf16LE;
+        for (qsizetype k = 0; k < unidades; ++k) {
+            const unsigned char x = b[2 * k], y = b[2 * k + 1];
+            control += esControl(char16_t(le ? (y << 8 | x) : (x << 8 | y)));
+        }
+    }
+    return !(control >= kMinimoControl && control * 10 > unidades);
 }
 
 void LectorInterfaz::decidirOchoBits()
@@ -462,6 +494,12 @@ QString LectorInterfaz::lineaEn(qint64 posicion, qint64 largo) const
     }
     b.truncate(leidos);
     return decodificar(b);
+}
+
+QString MensajeNoEsTexto(const QString& ruta)
+{
+    return QStringLiteral("El archivo ") + nombre(ruta) +
+           QStringLiteral(" no es un archivo de texto: no se recibió ninguna línea; elija el archivo a recibir.");
 }
 
 qint64 largoMaximoLinea(const DefinicionInterfaz& def)

@@ -24,6 +24,15 @@
 //   for the byte and comes with a problem that names the byte and its place;
 //   the other lines are unaffected.
 //
+// A file that is not text is refused whole by abrir(), before any line is
+// read (noEsTexto()): in its first 64 KiB, after the encoding was recognised as
+// above, more than one character in ten is a NUL or a control character other
+// than tab, CR, LF and form feed (DEL counts), and there are at least
+// kMinimoControl of them, so that a short text with a NUL in a line is still
+// judged line by line. UTF-16 is judged by its 16-bit units, not its bytes (the
+// zero bytes of its ASCII-range text are not NUL characters). A preview, which
+// shows any file, reads with setSoloTexto(false).
+//
 // Each line is checked, and a line that cannot be used carries a problem (a
 // message to list it as rejected; the caller should not post it):
 // - longer than the cap (largoMaximo, in characters): its length is counted
@@ -71,6 +80,9 @@ public:
     // A generous cap for delimited files; fixed-width files pass their total width.
     static constexpr qint64 kLargoMaximoDelimitado = 64 * 1024;
 
+    // Control characters (see above) a file needs, besides their share, to be refused as not text.
+    static constexpr qint64 kMinimoControl = 16;
+
     explicit LectorInterfaz(const QString& ruta, qint64 largoMaximo = kLargoMaximoDelimitado);
     // For the files of a definition: the cap is largoMaximoLinea(def), and a
     // fixed-width line may run past it with blanks only (see above).
@@ -80,8 +92,13 @@ public:
     LectorInterfaz& operator=(const LectorInterfaz&) = delete;
 
     // Opens the file. False with error() when it cannot be read: the message
-    // names the file and the cause, the system's own text on a second line.
+    // names the file and the cause, the system's own text on a second line;
+    // or when it is not text (noEsTexto(), MensajeNoEsTexto).
     bool abrir();
+    // abrir() refused the file whole because it is not text.
+    bool noEsTexto() const { return noEsTexto_; }
+    // Whether abrir() refuses a file that is not text; on by default.
+    void setSoloTexto(bool solo) { soloTexto_ = solo; }
     // The next line; false at the end of the file, or on a read error (error() set).
     bool siguiente(LineaLeida& linea);
     // Empty lines are passed by (see above); off by default (a preview shows them).
@@ -120,6 +137,7 @@ private:
     bool rellenar();            // reads more after fin_; false at end of file or on error
     void asegurar(qsizetype n); // at least n bytes from ini_, unless the file ends first
     void detectarMarca();
+    bool pareceTexto();         // the first 64 KiB from ini_ (see above)
     void decidirOchoBits();     // UTF-8 or Windows-1252, from the window at ini_
     bool esFinLinea(qsizetype i, bool* cr) const;
     // The first unit of buf_ in [desde, limite) that ends a line (finLinea,
@@ -135,6 +153,8 @@ private:
     qint64 largoMaximo_;
     bool sobranteBlanco_ = false; // blanks past the cap are allowed (fixed-width definition)
     bool omitirVacias_ = false;
+    bool soloTexto_ = true;
+    bool noEsTexto_ = false;
     QString error_;
     int fd_ = -1; // read in order by siguiente(), at any place (pread) by lineaEn()
     Codificacion codificacion_ = Codificacion::Indefinida;
@@ -147,6 +167,9 @@ private:
     qint64 numero_ = 0;
     QByteArray linea_;
 };
+
+// The refusal of a file that is not text, naming it.
+QString MensajeNoEsTexto(const QString& ruta);
 
 // The cap for a definition's files: the total width of its fields for a
 // fixed-width definition (when that is positive), else kLargoMaximoDelimitado.

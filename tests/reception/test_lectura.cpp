@@ -302,6 +302,100 @@ TEST_F(Lectura, ArchivoInexistenteOCarpeta)
     EXPECT_TRUE(error.startsWith("No se encuentra el archivo " + falta)) << error.toStdString();
 }
 
+// A file that is not text is refused whole when it is opened, before any line
+// is read: more than one character in ten of its first 64 KiB (and at least
+// kMinimoControl) are NUL or control characters other than tab, CR, LF and
+// form feed; UTF-16 is judged by its units. A text with a NUL in a line is
+// read, that line with its problem. A preview reads any file.
+TEST_F(Lectura, ArchivoQueNoEsTexto)
+{
+    // A program: this test's own file, its first 256 KiB.
+    QFile exe(QStringLiteral("/proc/self/exe"));
+    ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
+    const QByteArray programa = exe.read(256 * 1024);
+    ASSERT_TRUE(programa.startsWith("\x7F" "ELF"));
+    // 1000 bytes of ten-byte lines with n control characters in them (never on a line's end).
+    auto mil = [](int n) {
+        QByteArray b;
+        for (int i = 0; i < 100; ++i) b += "P1;Prov;R\n";
+        const char controles[] = {'\0', '\x01', '\x1B', '\x7F', '\x08', '\x0B', '\x1A'};
+        for (int k = 0; k < n; ++k) b[(k % 100) * 10 + k / 100] = controles[k % 7];
+        return b;
+    };
+    auto utf16 = [](const QString& s, bool le) {
+        QByteArray b;
+        for (QChar c : s) {
+            const char alto = char(c.unicode() >> 8), bajo = char(c.unicode() & 0xFF);
+            b += le ? QByteArray(1, bajo) + alto : QByteArray(1, alto) + bajo;
+        }
+        return b;
+    };
+    QString textoLargo;
+    for (int i = 0; i < 200; ++i) textoLargo += QStringLiteral("01/03/2026;FC;0001-%1-A;Peña\t100\r\n").arg(i);
+    QByteArray unNul;
+    for (int i = 1; i <= 60; ++i) unNul += (i == 30 ? QByteArray("ab\0cd;", 6) : QByteArray("abcd;")) + QByteArray::number(i) + "\r\n";
+    QByteArray tabuladores("\f");
+    for (int i = 0; i < 500; ++i) tabuladores += i % 20 == 19 ? "\f\r\n" : "a\tb\tc\r\n";
+    QByteArray controles16("\xFF\xFE");
+    for (int i = 0; i < 300; ++i) controles16 += QByteArray("\x01\0A\0\x02\0\n\0", 8);
+
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+        bool texto;
+        int lineas = -1;        // lines read, when it is text
+        int conProblema = 0;    // of them, lines with a problem
+    };
+    const Caso casos[] = {
+        {"un programa", programa, false},
+        {"un programa tras la marca UTF-16", "\xFF\xFE" + programa, false},
+        {"1000 bytes, 100 de control: uno en diez no es mas de uno en diez", mil(100), true, 100, 15}, // 15 NUL
+        {"1000 bytes, 101 de control", mil(101), false},
+        {"corto con 15 NUL en una linea", QByteArray("ab") + QByteArray(15, '\0') + "\nok\n", true, 2, 1},
+        {"corto con 16 NUL en una linea", QByteArray("ab") + QByteArray(16, '\0') + "\nok\n", false},
+        {"una linea con un NUL entre 60", unNul, true, 60, 1},
+        {"UTF-16 LE con marca", "\xFF\xFE" + utf16(textoLargo, true), true, 200},
+        {"UTF-16 BE sin marca", utf16(textoLargo, false), true, 200},
+        {"UTF-16 de caracteres de control", controles16, false},
+        {"tabuladores, saltos de pagina y CR LF", tabuladores, true, 500},
+        {"vacio", "", true, 0},
+        {"controles pasados los primeros 64 KiB", QByteArray(kilo64() - 1, 'x') + "\n" + QByteArray(kilo64(), '\x01'), true, 2, 0},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = escribir(c.bytes);
+        LectorInterfaz l(ruta);
+        EXPECT_EQ(l.abrir(), c.texto) << l.error().toStdString();
+        EXPECT_EQ(l.noEsTexto(), !c.texto);
+        if (!c.texto) {
+            EXPECT_EQ(l.error(), "El archivo " + ruta + " no es un archivo de texto: no se recibió ninguna línea; elija el "
+                                                        "archivo a recibir.");
+            LineaLeida x;
+            EXPECT_FALSE(l.siguiente(x));
+            // The preview shows it all the same.
+            LectorInterfaz vista(ruta);
+            vista.setSoloTexto(false);
+            EXPECT_TRUE(vista.abrir()) << vista.error().toStdString();
+            EXPECT_TRUE(vista.siguiente(x));
+            continue;
+        }
+        EXPECT_TRUE(l.error().isEmpty());
+        int lineas = 0, conProblema = 0;
+        for (LineaLeida x; l.siguiente(x);) {
+            ++lineas;
+            conProblema += !x.problema.isEmpty();
+        }
+        EXPECT_TRUE(l.error().isEmpty()) << l.error().toStdString();
+        EXPECT_EQ(lineas, c.lineas);
+        EXPECT_EQ(conProblema, c.conProblema);
+    }
+    // The whole-file reading refuses it too.
+    QStringList todas;
+    QString error;
+    EXPECT_FALSE(ArchivoTexto::leer(escribir(programa), todas, &error));
+    EXPECT_TRUE(error.contains("no es un archivo de texto")) << error.toStdString();
+}
+
 // Run by an unprivileged user (root reads every file): a child process gives up root first.
 TEST_F(Lectura, ArchivoSinPermisoDeLectura)
 {

@@ -58,8 +58,7 @@ void FrmImportacion::Procesa_ArchivoCuentas(const QString& archivo)
     else if (r.fin == ResultadoCorrida::Fin::Rechazada)
         dialogos().MsgBox(r.error, plataforma::vbInformation, QStringLiteral("Aviso al operador..."));
     else
-        dialogos().MsgBox(QStringLiteral("Ha finalizado el proceso con éxito"), plataforma::vbInformation,
-                          QStringLiteral("Aviso al operador"));
+        dialogos().MsgBox(MensajeFinCuentas(r), plataforma::vbInformation, QStringLiteral("Aviso al operador"));
 }
 
 } // namespace vexa::recepcion

@@ -51,8 +51,10 @@ bool VistaPreviaArchivo::cargar(const QString& archivo)
 {
     clear();
     if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) return false;
-    // Line by line; a line the reader cannot show is shown by its problem.
+    // Line by line; a line the reader cannot show is shown by its problem. The
+    // preview shows any file, text or not: the run is the one that refuses it.
     LectorInterfaz lector(archivo);
+    lector.setSoloTexto(false);
     if (!lector.abrir()) return false;
     QList<QTreeWidgetItem*> items;
     LineaLeida l;

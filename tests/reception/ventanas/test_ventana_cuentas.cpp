@@ -330,7 +330,9 @@ TEST_P(CuentasDesdeElMenu, NombreConBlancoTabYCondicionesDeIva)
     EXPECT_EQ(items(w->LstErrores),
               (QStringList{"Linea:  2  <AVISO>La condicion de IVA de C2  Dos no es valida o las equivalencias no son correctas",
                            "Linea:  3  <AVISO>La condicion de IVA de C3  Tres no es valida o las equivalencias no son correctas"}));
-    EXPECT_EQ(dialogos.textosMostrados(), QStringList{"Ha finalizado el proceso con éxito"});
+    // Nothing was refused; the accounts created with a warning are pointed out.
+    EXPECT_EQ(dialogos.textosMostrados(), QStringList{"Ha finalizado el proceso con éxito\rSe crearon 3 cuentas, 2 con aviso "
+                                                      "(ver la lista de errores detectados)."});
     EXPECT_EQ(iva("C1"), "0001");
     EXPECT_EQ(iva("C2"), "0000");
     EXPECT_EQ(iva("C3"), "00ZZ");
@@ -345,10 +347,59 @@ TEST_P(CuentasDesdeElMenu, ElEjemploConErroresSeListaSinPreguntar)
     const QStringList errores = items(w->LstErrores);
     ASSERT_FALSE(errores.isEmpty());
     EXPECT_EQ(errores.last(), "Linea:  8  El campo CUIT admite como máximo 20 caracteres");
-    EXPECT_EQ(dialogos.textosMostrados(), QStringList{"Ha finalizado el proceso con éxito"});
+    EXPECT_EQ(dialogos.textosMostrados(), QStringList{"Se crearon 2 cuentas (1 con aviso); 6 líneas fueron rechazadas "
+                                                      "(ver la lista de errores detectados)."});
     for (const QString& t : errores + dialogos.textosMostrados())
         for (const char* motor : {"constraint", "CHECK", "violates", "relation"})
             EXPECT_FALSE(t.contains(QLatin1String(motor))) << t.toStdString();
+}
+
+// A program file received as the suppliers' definition is refused whole with
+// the message naming it: no account, nothing listed. A run that refused lines
+// says how many accounts it created and how many lines it refused, not "con
+// éxito": the example customers under the suppliers' fixed-width definition
+// (every code refused), and a file with a warning and a refused line.
+TEST_P(CuentasDesdeElMenu, ArchivoNoTextoYLineasRechazadasNoTerminanConExito)
+{
+    QFile exe(QStringLiteral("/proc/self/exe"));
+    ASSERT_TRUE(exe.open(QIODevice::ReadOnly));
+    const QString programa = archivo("ls", exe.read(256 * 1024));
+    const qint64 cuentas = con().Escalar("SELECT COUNT(*) FROM MA_CUENTAS").toLongLong();
+    recibir(QStringLiteral("PROVEEDORES"), programa);
+    EXPECT_EQ(dialogos.textosMostrados(),
+              QStringList{"El archivo " + programa +
+                          " no es un archivo de texto: no se recibió ninguna línea; elija el archivo a recibir."});
+    EXPECT_EQ(dialogos.mostrados.last().titulo, "Aviso al operador...");
+    EXPECT_EQ(dialogos.mostrados.last().estilo, vbInformation);
+    EXPECT_TRUE(items(w->LstGrabados).isEmpty());
+    EXPECT_TRUE(items(w->LstErrores).isEmpty());
+    EXPECT_FALSE(w->CmdPrintErrores->isEnabled());
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM MA_CUENTAS").toLongLong(), cuentas);
+    EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM TESTIGO_EXPORTACION").toInt(), 0);
+
+    struct Caso {
+        const char* definicion;
+        QString ruta;
+        int grabados, errores;
+        QString mensaje;
+    };
+    const Caso casos[] = {
+        {"PROVEEDORES", QStringLiteral(VEXA_CARPETA_EJEMPLOS "/cuentas/clientes.txt"), 0, 4,
+         "No se creó ninguna cuenta; 4 líneas fueron rechazadas (ver la lista de errores detectados)."},
+        {"CLIENTES", archivo("c.txt", "C1;Uno;30-1;RI\r\nC2;Dos;30-2;ZZ\r\nC 3;Tres;30-3;RI\r\n"), 1, 2,
+         "Se crearon 2 cuentas (1 con aviso); 1 línea fue rechazada (ver la lista de errores detectados)."},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.definicion);
+        dialogos.mostrados.clear();
+        prueba::tecla(w->TxtFields[0], Qt::Key_Escape); // starts over: both fields empty
+        recibir(QString::fromLatin1(c.definicion), c.ruta);
+        EXPECT_EQ(items(w->LstGrabados).size(), c.grabados);
+        EXPECT_EQ(items(w->LstErrores).size(), c.errores);
+        EXPECT_EQ(dialogos.textosMostrados(), QStringList{c.mensaje});
+        EXPECT_EQ(dialogos.mostrados.last().titulo, "Aviso al operador");
+        EXPECT_TRUE(w->CmdPrintErrores->isEnabled());
+    }
 }
 
 // The error question of a line comes while the progress box is up: the box
@@ -389,7 +440,7 @@ TEST_P(CuentasDesdeElMenu, LaPreguntaDeErrorMuestraElProgresoAlcanzado)
     EXPECT_TRUE(items(w->LstErrores)[0].startsWith("Linea:  2  La base de datos ")) << items(w->LstErrores)[0].toStdString();
     EXPECT_FALSE(items(w->LstErrores)[0].contains("falla inyectada"));
     EXPECT_FALSE(preguntas.textosMostrados().join('\n').contains("falla inyectada"));
-    EXPECT_EQ(preguntas.ultimo(), "Ha finalizado el proceso con éxito");
+    EXPECT_EQ(preguntas.ultimo(), "Se crearon 2 cuentas; 1 línea fue rechazada (ver la lista de errores detectados).");
     EXPECT_EQ(plataforma::dialogosInstalados(), &preguntas); // the run gave the dialogs back
 }
 
@@ -448,7 +499,7 @@ TEST_P(CuentasDesdeElMenu, LaPreguntaTieneElTecladoDelanteDelProgreso)
     EXPECT_TRUE(vistos[0].activa);
     EXPECT_TRUE(vistos[0].teclado);
     EXPECT_TRUE(vistos[0].progresoVisible);
-    EXPECT_EQ(vistos[1].titulo, "Aviso al operador"); // "Ha finalizado el proceso con éxito"
+    EXPECT_EQ(vistos[1].titulo, "Aviso al operador"); // the closing message
     EXPECT_TRUE(vistos[1].teclado);
     EXPECT_EQ(items(w->LstGrabados).size(), 2);
     EXPECT_EQ(items(w->LstErrores).size(), 1);
