@@ -102,10 +102,14 @@ std::optional<Moneda> LeerTasa(const QString& t)
 
 QString ValidarCotizacion(const QString& t, Moneda* valor)
 {
-    const auto m = LeerTasa(t);
-    if (!m) return mensajes::noNumerica();
-    if (m->esCero()) return mensajes::cero();
-    if (valor) *valor = *m;
+    const auto tasa = lectura::importe(t);
+    // A number beyond the maximum on the negative side is first of all negative.
+    if (tasa.estado == lectura::Estado::FueraDeRango)
+        return t.trimmed().startsWith(u'-') ? mensajes::negativa() : mensajes::excedeMaximo();
+    if (!tasa.valido()) return mensajes::noNumerica();
+    if (tasa.valor.esCero()) return mensajes::cero();
+    if (tasa.valor.esNegativo()) return mensajes::negativa();
+    if (valor) *valor = tasa.valor;
     return QString();
 }
 

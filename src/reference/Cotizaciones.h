@@ -36,6 +36,9 @@ struct FilaCotizacion {
 namespace mensajes {
 inline QString noNumerica() { return QStringLiteral("El campo cotización debe ser numérico"); }
 inline QString cero() { return QStringLiteral("La cotización no puede ser un Cero (0)"); }
+inline QString negativa() { return QStringLiteral("La cotización no puede ser negativa"); }
+// A rate above Moneda::maximo(), told as every amount over it is.
+inline QString excedeMaximo() { return QStringLiteral("El campo cotización") + Moneda::superaMaximo(); }
 inline QString titulo() { return QStringLiteral("Aviso al operador"); }
 } // namespace mensajes
 
@@ -74,8 +77,9 @@ std::vector<MonedaDisponible> MonedasConCotizacion(Conexion& con);
 // A rate typed by the operator, ',' or '.' as the decimal mark; empty when the
 // text is not a number (or is blank).
 std::optional<Moneda> LeerTasa(const QString& texto);
-// The rate prompt's acceptance: "" and the value, or the operator's message
-// (not a number; zero). A negative rate is accepted.
+// The check of a typed rate, the same in the rate prompt and the rate table:
+// "" and the value, or the operator's message, in this order: not a number
+// (blank included), zero, below zero, above Moneda::maximo().
 QString ValidarCotizacion(const QString& texto, Moneda* valor);
 
 // How the grid shows a rate: plain, '.' as the decimal mark, no trailing

@@ -77,6 +77,8 @@ TEST(CotizacionTextos, TextosYLectura)
 
 TEST(CotizacionTextos, AceptacionDelPrompt)
 {
+    EXPECT_EQ(mensajes::negativa(), "La cotización no puede ser negativa");
+    EXPECT_EQ(mensajes::excedeMaximo(), "El campo cotización supera el importe máximo de 999.999.999,9999");
     struct Caso { QString texto; QString mensaje; qint64 unidades; };
     const Caso casos[] = {
         {"0", mensajes::cero(), 0},
@@ -84,7 +86,13 @@ TEST(CotizacionTextos, AceptacionDelPrompt)
         {"0,0", mensajes::cero(), 0},
         {"", mensajes::noNumerica(), 0},
         {"abc", mensajes::noNumerica(), 0},
-        {"-3.5", "", -35000}, // a negative rate is accepted
+        {"-3.5", mensajes::negativa(), 0},
+        {"-0,0001", mensajes::negativa(), 0},
+        {"-1000000000", mensajes::negativa(), 0}, // beyond the maximum, but negative first
+        {"1000000000", mensajes::excedeMaximo(), 0},
+        {"1.8e15", mensajes::excedeMaximo(), 0},
+        {"999999999,9999", "", 9999999999999},
+        {"0,0001", "", 1},
         {"1050,25", "", 10502500},
     };
     for (const auto& c : casos) {

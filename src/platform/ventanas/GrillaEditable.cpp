@@ -8,6 +8,7 @@
 #include <QLineEdit>
 #include <QMouseEvent>
 #include <QScrollBar>
+#include <QTimer>
 #include <QValidator>
 
 namespace vexa {
@@ -257,6 +258,12 @@ bool GrillaEditable::revisarEdicion()
         aceptada_ = true;
         return true;
     }
+    if (clicEnCurso_ && !clicRechazado_) {
+        // The click that took the focus away is delivered next, in the same
+        // turn of the event loop: it is told nothing more.
+        clicRechazado_ = true;
+        QTimer::singleShot(0, this, [this] { clicRechazado_ = false; });
+    }
     corregirCelda(filaEd_, colEd_);
     return false;
 }
@@ -435,8 +442,11 @@ void GrillaEditable::keyPressEvent(QKeyEvent* e)
 
 void GrillaEditable::mousePressEvent(QMouseEvent* e)
 {
-    // A click on another cell does not take the operator away from a refused edit.
-    if (!puedeDejarCeldaPor(e->position().toPoint())) {
+    // A click on another cell does not take the operator away from a refused edit;
+    // when the focus it took was already refused, the operator has been told.
+    const bool yaRechazado = clicRechazado_;
+    clicRechazado_ = false;
+    if (yaRechazado || !puedeDejarCeldaPor(e->position().toPoint())) {
         soltarIgnorado_ = true; // nor does the release of that click
         e->accept();
         return;
@@ -472,7 +482,11 @@ void GrillaEditable::mouseDoubleClickEvent(QMouseEvent* e)
 void GrillaEditable::focusInEvent(QFocusEvent* e)
 {
     QTableWidget::focusInEvent(e);
-    if (abierto_) confirmarEdicion();
+    if (!abierto_) return;
+    if (e->reason() == Qt::MouseFocusReason)
+        conBandera(clicEnCurso_, [&] { confirmarEdicion(); });
+    else
+        confirmarEdicion();
 }
 
 bool GrillaEditable::eventFilter(QObject* o, QEvent* e)
@@ -504,8 +518,15 @@ bool GrillaEditable::eventFilter(QObject* o, QEvent* e)
             const Qt::FocusReason r = static_cast<QFocusEvent*>(e)->reason();
             // Another window taking over, or the main menu opened from the
             // keyboard, leaves the edit as it is.
-            if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason)
+            if (r == Qt::MouseFocusReason) {
+                clicRechazado_ = false;
+                conBandera(clicEnCurso_, [&] { emit editorPerdioFoco(filaEd_, colEd_); });
+            } else if (r != Qt::ActiveWindowFocusReason && r != Qt::PopupFocusReason && r != Qt::MenuBarFocusReason) {
                 emit editorPerdioFoco(filaEd_, colEd_);
+            }
+            // Refused and put back on its edit: the editor keeps the focus it has
+            // again, with its text selected and its caret.
+            if (abierto_ && editor_->hasFocus()) return true;
         }
     }
     return QTableWidget::eventFilter(o, e);

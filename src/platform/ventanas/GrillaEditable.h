@@ -21,7 +21,9 @@
 //     when the window asks (validarAlSalir), before the edit leaves its editor
 //     in any other way. A refused edit stays open over its own cell, which
 //     stays the current one, with its text selected and the keyboard in it:
-//     nothing moves on until a text is accepted or the edit is dropped.
+//     nothing moves on until a text is accepted or the edit is dropped. A
+//     refusal is told once per attempt: a mouse click away that the focus
+//     change already refused is not checked again by the click itself.
 //   - The editor reports when it loses the focus (editorPerdioFoco).
 //   - Each cell keeps its value apart from its shown text: a figure is read
 //     back from valor(), never from its display form.
@@ -183,6 +185,8 @@ private:
     bool revisando_ = false;  // the check (and its message) is under way
     bool volviendo_ = false;  // the current cell is being put back on the edit
     bool soltarIgnorado_ = false; // the click was refused: its release too
+    bool clicEnCurso_ = false;    // the focus is moving for a mouse click
+    bool clicRechazado_ = false;  // that move was refused (and told): the click's press is not checked again
 };
 
 } // namespace vexa

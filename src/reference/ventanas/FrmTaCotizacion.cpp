@@ -247,8 +247,9 @@ bool FrmTaCotizacion::TasaAceptada(int Fila, const QString& Texto)
 {
     // The empty last row takes nothing: its edit is dropped when it is written.
     if (Fila < 0 || Fila >= int(filas_.size()) || !FilaCorrecta(Fila)) return true;
-    if (cotizacion::LeerTasa(Texto)) return true;
-    dialogos().MsgBox(cotizacion::mensajes::noNumerica(), vbCritical, cotizacion::mensajes::titulo());
+    const QString mensaje = cotizacion::ValidarCotizacion(Texto, nullptr);
+    if (mensaje.isEmpty()) return true;
+    dialogos().MsgBox(mensaje, vbCritical, cotizacion::mensajes::titulo());
     return false;
 }
 
@@ -270,12 +271,14 @@ void FrmTaCotizacion::GrabarFila(int Fila, int Col)
     const size_t n = size_t(Col - ColMoneda1);
     const std::optional<Moneda> guardada = fila.tasas[n];
     const auto volver = [&] { g->setCelda(Fila, Col, guardada ? QVariant::fromValue(*guardada) : QVariant(), cotizacion::TextoTasa(guardada)); };
-    const std::optional<Moneda> tasa = cotizacion::LeerTasa(g->texto(Fila, Col));
-    if (!tasa) {
-        // Only a cell filled past the editor gets here: it shows the stored rate again.
+    Moneda valor;
+    if (!cotizacion::ValidarCotizacion(g->texto(Fila, Col), &valor).isEmpty()) {
+        // Only a cell filled past the editor gets here: it shows the stored rate
+        // again, and a rate the check refuses is never written.
         volver();
         return;
     }
+    const std::optional<Moneda> tasa = valor;
     g->setCelda(Fila, Col, QVariant::fromValue(*tasa), cotizacion::TextoTasa(tasa));
     if (guardada == tasa) return; // unchanged: nothing to write
     // Only the currency edited is written: the others stay as stored.

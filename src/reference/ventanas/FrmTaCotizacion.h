@@ -3,12 +3,13 @@
 // to today, newest day first, with the rates of currencies "2" to "5" edited
 // in place. When the company works with several currencies the missing days
 // up to today are filled first, each new day carrying the rates of the day
-// before it. A rate is checked before its edit leaves the cell: a text that is
-// no number is refused there and the operator corrects it in place, or drops
-// it with Escape (the cell keeps the stored rate). An accepted change is
-// written to its row (by ID), that currency only, when the cell editor loses
-// the focus; the toolbar's GRABAR and CERRAR close the window, CANCELAR shows
-// the table again.
+// before it. A rate is checked before its edit leaves the cell, as the rate
+// prompt checks it (not a number, zero, negative, above the maximum): refused,
+// its message is shown once and the operator corrects it in place, or drops it
+// with Escape (the cell keeps the stored rate); nothing is written. An
+// accepted change is written to its row (by ID), that currency only, when the
+// cell editor loses the focus; the toolbar's GRABAR and CERRAR close the
+// window, CANCELAR shows the table again.
 #include "Cotizaciones.h"
 
 #include <QDate>
@@ -54,8 +55,9 @@ public:
 
     // A row that can be written: its Id and day cells are filled.
     bool FilaCorrecta(int Fila) const;
-    // The check of an edit of row Fila: a rate that is no number is refused
-    // with its message (an edit of the empty last row passes: it is dropped).
+    // The check of an edit of row Fila (cotizacion::ValidarCotizacion): a rate
+    // it refuses is told with its message (an edit of the empty last row
+    // passes: it is dropped).
     bool TasaAceptada(int Fila, const QString& Texto);
     // Writes the rate of the edit that left cell (Fila, Col) to its row.
     void GrabarFila(int Fila, int Col);

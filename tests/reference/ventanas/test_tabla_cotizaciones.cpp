@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QTest>
 
 using namespace vexa;
 using namespace vexa::prueba;
@@ -500,5 +501,60 @@ TEST_P(CotizacionesDesdeElMenu, UnValorAceptadoSeGrabaSinAvisoDeFoco)
     EXPECT_EQ(fila(g, 0), "05/01/2026|1|1490|1520|267.3|37.05");
 }
 
+// A rate of zero, below zero or above the maximum typed in DÓLARES is refused
+// with its own message, by Enter and by a click on another cell (a real click:
+// the grid takes the focus before the click reaches it), once each time; the
+// operator stays on DÓLARES with the text selected, and nothing is written
+// until Escape gives the stored rate back.
+TEST_P(CotizacionesDesdeElMenu, TasaRechazadaNoSeGraba)
+{
+    prueba::VentanaPrincipalDePrueba principal;
+    ASSERT_TRUE(principal.cargada);
+    auto* w = principal.abrir<FrmTaCotizacion>("MNU_TA_COTIZACIONES", "FrmTaCotizacion");
+    ASSERT_TRUE(w);
+    GrillaEditable* g = w->MSFlexGrid1;
+    ASSERT_EQ(g->horizontalHeaderItem(3)->text(), "DÓLARES");
+    const QStringList antes = tabla(con());
+    ASSERT_EQ(fila(g, 0), "05/01/2026|1|1470.2|1520|267.3|37.05");
+    const auto donde = [g] { return QStringLiteral("%1,%2").arg(g->currentRow()).arg(g->currentColumn()); };
+    const auto clicReal = [g](int f, int c) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(f, c)).center());
+    };
+
+    struct Caso { QString texto, mensaje; };
+    const Caso casos[] = {
+        {"0", "La cotización no puede ser un Cero (0)"},
+        {"0,00", "La cotización no puede ser un Cero (0)"},
+        {"-5", "La cotización no puede ser negativa"},
+        {"1000000000", "El campo cotización supera el importe máximo de 999.999.999,9999"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        prueba::CajasRespondidasConEnter cajas;
+        clic(g, 0, 3);
+        ASSERT_EQ(foco(), g);
+        teclear(c.texto);
+        ASSERT_TRUE(g->editando());
+        // Enter, then a click on REALES of the next day: one box each.
+        pulsar(Qt::Key_Return);
+        EXPECT_EQ(cajas.textos, QStringList{c.mensaje});
+        clicReal(1, 5);
+        EXPECT_EQ(cajas.textos, QStringList(2, c.mensaje));
+        EXPECT_TRUE(cajas.conTeclado);
+        EXPECT_EQ(donde(), "0,3");
+        EXPECT_TRUE(g->editando());
+        EXPECT_EQ(foco(), g->editor());
+        EXPECT_FALSE(g->editor()->text().isEmpty());
+        EXPECT_EQ(g->editor()->selectedText(), g->editor()->text());
+        EXPECT_EQ(tabla(con()), antes);
+        pulsar(Qt::Key_Escape);
+        EXPECT_FALSE(g->editando());
+        EXPECT_EQ(fila(g, 0), "05/01/2026|1|1470.2|1520|267.3|37.05");
+        EXPECT_EQ(tabla(con()), antes);
+        EXPECT_EQ(cajas.textos.size(), 2);
+    }
+}
+
 VEXA_AMBOS_MOTORES(TablaCotizaciones);
 VEXA_AMBOS_MOTORES(CotizacionesDesdeElMenu);
+

@@ -89,6 +89,8 @@ TEST_P(Prompt, CargaYAceptacion)
         {"0,00", "La cotización no puede ser un Cero (0)|16|Aviso al operador"},
         {"", "El campo cotización debe ser numérico|16|Aviso al operador"},
         {"uno", "El campo cotización debe ser numérico|16|Aviso al operador"},
+        {"-3,5", "La cotización no puede ser negativa|16|Aviso al operador"},
+        {"1000000000", "El campo cotización supera el importe máximo de 999.999.999,9999|16|Aviso al operador"},
     };
     for (const auto& c : refusados) {
         dlg.mostrados.clear();
@@ -98,12 +100,12 @@ TEST_P(Prompt, CargaYAceptacion)
         EXPECT_TRUE(w.isVisible()) << c.texto.toStdString();
     }
     dlg.mostrados.clear();
-    w.TxtCotiz->setText("-3,5"); // a negative rate is accepted
+    w.TxtCotiz->setText("3,5");
     w.cmdOK->click();
     EXPECT_TRUE(dlg.mostrados.isEmpty());
     EXPECT_FALSE(w.isVisible());
     EXPECT_EQ(w.Moneda, "4");
-    EXPECT_EQ(w.Cotizacion, *Moneda::parsear("-3.5"));
+    EXPECT_EQ(w.Cotizacion, *Moneda::parsear("3.5"));
     EXPECT_FALSE(w.Cancelar);
 
     // Cancel keeps the earlier answer; an accept after a cancel is an accept.
@@ -112,7 +114,7 @@ TEST_P(Prompt, CargaYAceptacion)
     EXPECT_FALSE(w.isVisible());
     EXPECT_TRUE(w.Cancelar);
     EXPECT_EQ(w.Moneda, "4");
-    EXPECT_EQ(w.Cotizacion, *Moneda::parsear("-3.5"));
+    EXPECT_EQ(w.Cotizacion, *Moneda::parsear("3.5"));
     w.show();
     w.CmbMoneda->setCurrentIndex(1);
     emit w.CmbMoneda->activated(1);
