@@ -70,7 +70,14 @@ QString TextoValor(double valor)
     return QString::number(valor, 'f', QLocale::FloatingPointShortest);
 }
 
-double Coeficiente(double cierre, double valor) { return valor > 0 ? cierre / valor : 0.0; }
+double Coeficiente(double cierre, double valor)
+{
+    if (!(valor > 0)) return 0.0;
+    // A value so small that the quotient overflows gives no coefficient, as a
+    // missing one: an infinite factor must never reach the table nor an entry.
+    const double c = cierre / valor;
+    return std::isfinite(c) ? c : 0.0;
+}
 
 QString TextoCoeficiente(double coeficiente)
 {

@@ -55,7 +55,7 @@ std::optional<double> LeerValor(const QString& texto);
 // A value as the grid shows it: blank for 0, else the shortest plain decimals
 // that read back to the same double ("105.3").
 QString TextoValor(double valor);
-// closing / value when the value is above 0; else 0.
+// closing / value when the value is above 0 and the quotient is finite; else 0.
 double Coeficiente(double cierre, double valor);
 // A coefficient as the grid shows it: blank for 0; else a blank and the
 // number with up to three decimals, the decimal mark always written

@@ -156,6 +156,8 @@ TEST(IndicesAjusteReglas, AnioValoresYFormatos)
     EXPECT_EQ(ajuste::TextoValor(100.0), "100");
     EXPECT_EQ(ajuste::TextoValor(0.0), "");
     EXPECT_EQ(ajuste::Coeficiente(120, 0), 0.0);
+    EXPECT_EQ(ajuste::Coeficiente(120, 1e-320), 0.0); // the quotient overflows: no coefficient
+    EXPECT_EQ(ajuste::Coeficiente(120, 60), 2.0);
 }
 
 TEST_P(IndicesAjuste, ElAnioIngresado)
