@@ -34,8 +34,8 @@
 //   cancel <backend> <rows> rows/s=<N>
 // Last, every bar of the run against its limit ("bar <what>=<value> <= <limit>
 // ok|BROKEN"; SQLite's ratio_motor and PostgreSQL's emptied x_new have one from
-// 100,000 lines or vouchers on; the stations' x_one on PostgreSQL is held to the
-// COPY sessions' into one company);
+// 100,000 lines or vouchers on; the stations' x_one on PostgreSQL is held to
+// 0.8 times the COPY sessions' into one company);
 // the exit status is 2 when one is broken, 1 when the run failed.
 // Every company is created under a name of the run's own and removed after it.
 // Usage: bench_recepcion [sizes...]   (default 10000 100000; VEXA_BENCH_MILLON=1 adds
@@ -722,12 +722,14 @@ int main(int argc, char** argv)
             // third.
             if (!concurrente(m, partes[0].toInt(), partes[1].toInt(), std::max(repeticiones, 3), &veces, &rechazadas, &vecesCopia))
                 return 1;
-            // PostgreSQL's runs overlap their work at least as much as the server lets
-            // that many COPY sessions into one company overlap, same run (the server's
-            // writers of one journal slow each other down: see bench/README.md);
-            // SQLite's take turns (one writer) and must not lose time to each other.
+            // PostgreSQL's runs overlap their work at least 0.8 times as much as the
+            // server lets that many COPY sessions into one company overlap, same run
+            // (the server's writers of one journal slow each other down, and on a
+            // loaded machine the two overlaps move apart by up to a fifth from one
+            // run to the next: see bench/README.md); SQLite's take turns (one writer)
+            // and must not lose time to each other.
             barra(QStringLiteral("concurrent %1 %2 x_one").arg(QLatin1String(nm), conc), veces,
-                  m == Motor::SQLite ? 0.8 : vecesCopia, false);
+                  m == Motor::SQLite ? 0.8 : 0.8 * vecesCopia, false);
             barra(QStringLiteral("concurrent %1 %2 rejected").arg(QLatin1String(nm), conc), rechazadas, 0, true);
         }
     }

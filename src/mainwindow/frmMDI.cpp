@@ -22,6 +22,7 @@
 #include <QAction>
 #include <QApplication>
 #include <QCloseEvent>
+#include <QDir>
 #include <QFile>
 #include <QHBoxLayout>
 #include <QVBoxLayout>
@@ -45,6 +46,45 @@ const QString kStatus = QStringLiteral("mnuViewStatusBar");
 const QString kLicencia = QStringLiteral("mnuViewLicencia");
 const QString kToolbar = QStringLiteral("mnuViewToolbar");
 constexpr int kPaneles = 6;
+
+// The largest background picture read: far more than any picture needs, so a
+// larger file is taken for a wrong name in the configuration and not read.
+constexpr qint64 kImagenFondoMaxima = 32 * 1024 * 1024;
+
+// The background picture's bytes; empty when the file cannot be read (it is
+// then missing, as the configuration allows). A file that is refused for what
+// it is (a company file, a FIFO or a device, a file too large to be the
+// picture) also gives the notice that says so.
+QByteArray leerImagenFondo(const QString& ruta, QString* aviso)
+{
+    const QString nombre = QStringLiteral("La imagen de fondo ") + QDir::toNativeSeparators(ruta);
+    const QString sigue = QStringLiteral(": el programa sigue sin imagen de fondo.");
+    // Reading one of the company's files would drop the engine's locks on it.
+    bool esDeLaBase = false;
+    QString queEs;
+    const int fd = archivo_sqlite::abrirParaLeer(ruta, &esDeLaBase, &queEs);
+    if (esDeLaBase) {
+        *aviso = nombre + QStringLiteral(" es la base de datos de la empresa abierta (o uno de sus archivos de trabajo)") + sigue;
+        return {};
+    }
+    if (!queEs.isEmpty()) {
+        *aviso = nombre + QStringLiteral(" es ") + queEs + QStringLiteral(", no un archivo de imagen") + sigue;
+        return {};
+    }
+    if (fd < 0) return {};
+    QFile archivo;
+    if (!archivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle)) {
+        ::close(fd);
+        return {};
+    }
+    // One byte past the limit tells a file that grew meanwhile.
+    QByteArray bytes = archivo.size() > kImagenFondoMaxima ? QByteArray() : archivo.read(kImagenFondoMaxima + 1);
+    if (archivo.size() > kImagenFondoMaxima || bytes.size() > kImagenFondoMaxima) {
+        *aviso = nombre + QStringLiteral(" ocupa más de %1 MB, más de lo que ocupa una imagen").arg(kImagenFondoMaxima >> 20) + sigue;
+        return {};
+    }
+    return bytes;
+}
 } // namespace
 
 frmMDI::frmMDI(EstadoInicio inicio, QWidget* parent)
@@ -256,14 +296,16 @@ void frmMDI::IniContable()
         [this] {
             const QString ruta = texto::recortar(imagenFondo_);
             if (ruta.isEmpty()) return;
+            // A picture refused is said once and the program starts without it;
+            // one that cannot be found or read is let pass (error 76).
+            QString aviso;
+            const QByteArray bytes = leerImagenFondo(ruta, &aviso);
+            if (!aviso.isEmpty()) {
+                plataforma::dialogos().MsgBox(aviso, plataforma::vbExclamation, QStringLiteral("Aviso al operador"));
+                return;
+            }
             QPixmap imagen;
-            // Reading one of the company's files would drop the engine's locks on it.
-            bool esDeLaBase = false;
-            const int fd = archivo_sqlite::abrirParaLeer(ruta, &esDeLaBase);
-            QFile archivo;
-            const bool abierto = fd >= 0 && archivo.open(fd, QIODevice::ReadOnly, QFileDevice::AutoCloseHandle);
-            if (fd >= 0 && !abierto) ::close(fd);
-            if (!abierto || !imagen.loadFromData(archivo.readAll()))
+            if (bytes.isEmpty() || !imagen.loadFromData(bytes))
                 throw ErrorVexa(76, QStringLiteral("No se encontró la ruta de acceso: ") + ruta);
             mdi_->setBackground(QBrush(imagen));
         },

@@ -123,14 +123,21 @@ bool LectorInterfaz::abrir()
         return false;
     }
     // Reading one of the company's files would drop the database engine's locks
-    // on it (ArchivoSQLite.h): the file is told by what it is, as it is opened.
+    // on it (ArchivoSQLite.h), and a FIFO or a device could keep the run waiting
+    // for good: the file is told by what it is, as it is opened.
     bool esDeLaBase = false;
-    const int fd = archivo_sqlite::abrirParaLeer(ruta_, &esDeLaBase);
+    QString queEs;
+    const int fd = archivo_sqlite::abrirParaLeer(ruta_, &esDeLaBase, &queEs);
     if (fd < 0) {
-        error_ = esDeLaBase ? QStringLiteral("El archivo ") + nombre(ruta_) +
-                                  QStringLiteral(" es la base de datos de la empresa abierta (o uno de sus archivos de "
-                                                 "trabajo), no un archivo de interfaz: elija el archivo a recibir.")
-                            : mensajeApertura(ruta_, errno);
+        if (esDeLaBase)
+            error_ = QStringLiteral("El archivo ") + nombre(ruta_) +
+                     QStringLiteral(" es la base de datos de la empresa abierta (o uno de sus archivos de trabajo), no un "
+                                    "archivo de interfaz: elija el archivo a recibir.");
+        else if (!queEs.isEmpty())
+            error_ = QStringLiteral("El archivo ") + nombre(ruta_) + QStringLiteral(" es ") + queEs +
+                     QStringLiteral(", no un archivo de interfaz: elija el archivo a recibir.");
+        else
+            error_ = mensajeApertura(ruta_, errno);
         return false;
     }
     fd_ = fd;

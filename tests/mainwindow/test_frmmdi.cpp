@@ -28,6 +28,18 @@
 #include <QMdiSubWindow>
 #include <QLabel>
 #include <QStatusBar>
+#include <QImage>
+#include <QTemporaryDir>
+
+#include <atomic>
+#include <chrono>
+#include <condition_variable>
+#include <mutex>
+#include <thread>
+
+#include <fcntl.h>
+#include <sys/stat.h>
+#include <unistd.h>
 
 using namespace vexa;
 using plataforma::GuionDialogos;
@@ -358,6 +370,94 @@ TEST_P(Arranque, SalirDuranteUnaRecepcionLaDejaTerminar)
     w.MnuArchivosSalir_Click();
     EXPECT_EQ(terminado, 0);
     EXPECT_FALSE(con().Conectado());
+}
+
+// Frees a start-up that waits on a FIFO once a minute has gone by (opening
+// its writing end and closing it again gives the reader an end), so that such
+// a wait fails the test instead of holding the suite.
+class RescateDeTuberia {
+public:
+    explicit RescateDeTuberia(const QString& fifo) : fifo_(QFile::encodeName(fifo)), hilo_([this] { vigilar(); }) {}
+    ~RescateDeTuberia()
+    {
+        {
+            std::lock_guard<std::mutex> g(m_);
+            fin_ = true;
+        }
+        cv_.notify_all();
+        hilo_.join();
+    }
+    bool hizoFalta() const { return hizoFalta_; }
+
+private:
+    void vigilar()
+    {
+        std::unique_lock<std::mutex> g(m_);
+        if (cv_.wait_for(g, std::chrono::minutes(1), [this] { return fin_; })) return;
+        hizoFalta_ = true;
+        do {
+            const int fd = ::open(fifo_.constData(), O_WRONLY | O_NONBLOCK | O_CLOEXEC);
+            if (fd >= 0) ::close(fd);
+        } while (!cv_.wait_for(g, std::chrono::milliseconds(100), [this] { return fin_; }));
+    }
+    QByteArray fifo_;
+    std::mutex m_;
+    std::condition_variable cv_;
+    bool fin_ = false;
+    std::atomic<bool> hizoFalta_{false};
+    std::thread hilo_;
+};
+
+// The configured background picture: a picture is shown; a missing one is let
+// pass quietly; a FIFO, a device or a file far larger than a picture is not
+// read (a FIFO waited for a writer at every start-up, /dev/zero filled the
+// memory): the operator is told once and the program starts without it.
+TEST_P(Arranque, UnaImagenDeFondoQueNoSePuedeMostrarNoDetieneElArranque)
+{
+    QTemporaryDir dir;
+    const QString imagen = dir.filePath("fondo.png");
+    QImage cuadro(4, 4, QImage::Format_RGB32);
+    cuadro.fill(Qt::darkGreen);
+    ASSERT_TRUE(cuadro.save(imagen));
+    const QString fifo = dir.filePath("fondo-tuberia.png");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString grande = dir.filePath("fondo-grande.png");
+    {
+        QFile f(grande);
+        ASSERT_TRUE(f.open(QIODevice::WriteOnly));
+        ASSERT_TRUE(f.resize(32 * 1024 * 1024 + 1)); // sparse: takes no room on the disk
+    }
+    const QString sigue = QStringLiteral(": el programa sigue sin imagen de fondo.");
+    const struct {
+        QString ruta;
+        QString aviso; // empty: none
+        bool seMuestra;
+    } casos[] = {
+        {imagen, QString(), true},
+        {dir.filePath("no-esta.png"), QString(), false},
+        {fifo, "La imagen de fondo " + fifo + " es una tubería con nombre (FIFO), no un archivo de imagen" + sigue, false},
+        {QStringLiteral("/dev/zero"),
+         "La imagen de fondo /dev/zero es un dispositivo de caracteres, no un archivo de imagen" + sigue, false},
+        {grande, "La imagen de fondo " + grande + " ocupa más de 32 MB, más de lo que ocupa una imagen" + sigue, false},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.ruta.toStdString());
+        {
+            auto otra = otraConexion();
+            otra->EjecutarSQL("DELETE FROM TA_CONFIGURACION WHERE CLAVE = 'IMAGEN DE FONDO'");
+            otra->EjecutarSQL("INSERT INTO TA_CONFIGURACION (CLAVE, VALOR) VALUES ('IMAGEN DE FONDO', ?)", {c.ruta});
+        }
+        RescateDeTuberia rescate(fifo);
+        GuionDialogos g;
+        frmMDI w(inicio);
+        ASSERT_TRUE(w.MDIForm_Load());
+        w.show();
+        EXPECT_FALSE(rescate.hizoFalta()) << "el arranque esperó a que alguien escribiera en la tubería";
+        EXPECT_TRUE(w.isVisible());
+        EXPECT_EQ(w.mdiArea()->background().style() == Qt::TexturePattern, c.seMuestra);
+        EXPECT_EQ(g.textosMostrados(), c.aviso.isEmpty() ? QStringList() : QStringList{c.aviso});
+        if (!g.mostrados.isEmpty()) EXPECT_EQ(g.mostrados[0].titulo, "Aviso al operador");
+    }
 }
 
 VEXA_AMBOS_MOTORES(Arranque);

@@ -381,7 +381,8 @@ TEST_P(SelectorArchivos, UnNombreQueCambiaAlAbrirloNuncaLlegaALaBase)
 
 // The configured background picture is read as any file the operator names:
 // a picture is shown; the company's database or its -shm named there is not
-// read (no picture, and the engine's locks stay).
+// read (no picture, and the engine's locks stay): the operator is told and the
+// program starts without it.
 TEST_P(SelectorArchivos, LaImagenDeFondoNuncaEsUnArchivoDeLaEmpresa)
 {
     const QString db = datos().dbName;
@@ -402,6 +403,10 @@ TEST_P(SelectorArchivos, LaImagenDeFondoNuncaEsUnArchivoDeLaEmpresa)
         ASSERT_TRUE(w.MDIForm_Load());
         EXPECT_EQ(w.mdiArea()->background().style() == Qt::TexturePattern, ruta == imagen);
         EXPECT_GE(bloqueosPropios(db + "-shm"), 1);
+        const QString aviso = "La imagen de fondo " + ruta +
+                              " es la base de datos de la empresa abierta (o uno de sus archivos de trabajo): el "
+                              "programa sigue sin imagen de fondo.";
+        EXPECT_EQ(g.textosMostrados(), ruta == imagen ? QStringList() : QStringList{aviso});
     }
 }
 

@@ -11,10 +11,16 @@
 
 #include <gtest/gtest.h>
 
+#include <atomic>
+#include <cerrno>
 #include <cstdio>
+#include <cstring>
 #include <random>
+#include <thread>
 
+#include <sys/socket.h>
 #include <sys/stat.h>
+#include <sys/un.h>
 #include <unistd.h>
 
 using namespace vexa;
@@ -394,6 +400,98 @@ TEST_F(Lectura, ArchivoQueNoEsTexto)
     QString error;
     EXPECT_FALSE(ArchivoTexto::leer(escribir(programa), todas, &error));
     EXPECT_TRUE(error.contains("no es un archivo de texto")) << error.toStdString();
+}
+
+// Names that lead to no ordinary file: the reader every reception uses, and
+// the whole-file reader, refuse them at once with the message that says what
+// they are. None of them may wait: opening a FIFO for reading waits for a
+// writer for good and /dev/zero never ends, so each case runs in a child
+// process that an alarm ends, and a wait fails the test instead of holding
+// the suite.
+TEST_F(Lectura, LoQueNoEsUnArchivoComunSeRechazaSinEsperar)
+{
+    const QString fifo = dir.filePath("tuberia.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    const QString aFifo = dir.filePath("enlace-a-tuberia.txt");
+    ASSERT_TRUE(QFile::link(fifo, aFifo));
+    const QString socket = dir.filePath("socket.txt");
+    const int s = ::socket(AF_UNIX, SOCK_STREAM, 0);
+    ASSERT_GE(s, 0) << std::strerror(errno);
+    sockaddr_un direccion{};
+    direccion.sun_family = AF_UNIX;
+    const QByteArray ruta = QFile::encodeName(socket);
+    ASSERT_LT(size_t(ruta.size()), sizeof direccion.sun_path);
+    std::memcpy(direccion.sun_path, ruta.constData(), size_t(ruta.size()));
+    ASSERT_EQ(::bind(s, reinterpret_cast<const sockaddr*>(&direccion), sizeof direccion), 0) << std::strerror(errno);
+    ASSERT_EQ(::listen(s, 1), 0);
+
+    const struct {
+        QString ruta;
+        const char* queEs;
+    } casos[] = {
+        {fifo, "una tubería con nombre (FIFO)"},
+        {aFifo, "una tubería con nombre (FIFO)"},
+        {socket, "un socket"},
+        {QStringLiteral("/dev/null"), "un dispositivo de caracteres"},
+        {QStringLiteral("/dev/zero"), "un dispositivo de caracteres"},
+    };
+    for (const auto& c : casos) {
+        const QString esperado = "El archivo " + c.ruta + " es " + QString::fromUtf8(c.queEs) +
+                                 ", no un archivo de interfaz: elija el archivo a recibir.";
+        auto probar = [&] {
+            ::alarm(60); // only a wait takes this long
+            LectorInterfaz l(c.ruta);
+            const bool abierto = l.abrir();
+            std::fprintf(stderr, "%s\n", qPrintable(l.error()));
+            if (abierto || l.error() != esperado) std::_Exit(1);
+            LineaLeida x;
+            if (l.siguiente(x)) std::_Exit(2);
+            QStringList lineas{"x"};
+            QString error;
+            if (ArchivoTexto::leer(c.ruta, lineas, &error) || !lineas.isEmpty() || error != esperado) std::_Exit(3);
+            std::_Exit(0);
+        };
+        EXPECT_EXIT(probar(), ::testing::ExitedWithCode(0), "") << c.ruta.toStdString();
+    }
+    ::close(s);
+}
+
+// A name another program keeps switching between an interface file and a
+// FIFO while the reception opens it: each opening reads the file or refuses
+// the FIFO, and none waits for a writer (in a child process an alarm ends).
+TEST_F(Lectura, UnNombreQueCambiaAUnaTuberiaNoHaceEsperar)
+{
+    const QString texto = escribir("15/03/2026;FC;0001-00000001-A\r\n", "ventas.txt");
+    const QString fifo = dir.filePath("tuberia");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0) << std::strerror(errno);
+    const QByteArray nombre = QFile::encodeName(dir.filePath("interfaz.txt"));
+    const QByteArray nuevo = QFile::encodeName(dir.filePath("nuevo"));
+    const QByteArray destinos[] = {QFile::encodeName(texto), QFile::encodeName(fifo)};
+    ASSERT_EQ(::symlink(destinos[0].constData(), nombre.constData()), 0);
+    auto probar = [&] {
+        ::alarm(120); // only a wait takes this long
+        std::atomic<bool> seguir{true};
+        std::thread cambios([&] {
+            for (int i = 0; seguir.load(); ++i) {
+                ::unlink(nuevo.constData());
+                if (::symlink(destinos[i % 2].constData(), nuevo.constData()) == 0)
+                    ::rename(nuevo.constData(), nombre.constData());
+            }
+        });
+        int leidos = 0, rechazados = 0, otros = 0;
+        for (int i = 0; i < 3000; ++i) {
+            LectorInterfaz l(QFile::decodeName(nombre));
+            LineaLeida x;
+            if (l.abrir() && l.siguiente(x) && x.texto.startsWith("15/03/2026")) ++leidos;
+            else if (l.error().contains("es una tubería con nombre (FIFO), no un archivo de interfaz")) ++rechazados;
+            else ++otros;
+        }
+        seguir = false;
+        cambios.join();
+        std::fprintf(stderr, "leidos %d, rechazados %d, otros %d\n", leidos, rechazados, otros);
+        std::_Exit(leidos > 0 && otros == 0 ? 0 : 1);
+    };
+    EXPECT_EXIT(probar(), ::testing::ExitedWithCode(0), "");
 }
 
 // Run by an unprivileged user (root reads every file): a child process gives up root first.

@@ -11,6 +11,7 @@
 #include <map>
 #include <mutex>
 
+#include <cerrno>
 #include <climits>
 #include <cstdlib>
 
@@ -337,9 +338,24 @@ bool esArchivoDeBaseAbierta(const QString& ruta)
     return false;
 }
 
-int abrirParaLeer(const QString& ruta, bool* esDeLaBase)
+namespace {
+
+// What a file that is no ordinary file nor folder is, for the operator.
+QString queEsElArchivo(mode_t modo)
+{
+    if (S_ISFIFO(modo)) return QStringLiteral("una tubería con nombre (FIFO)");
+    if (S_ISSOCK(modo)) return QStringLiteral("un socket");
+    if (S_ISCHR(modo)) return QStringLiteral("un dispositivo de caracteres");
+    if (S_ISBLK(modo)) return QStringLiteral("un dispositivo de bloques");
+    return QStringLiteral("un archivo especial");
+}
+
+} // namespace
+
+int abrirParaLeer(const QString& ruta, bool* esDeLaBase, QString* queEs)
 {
     *esDeLaBase = false;
+    queEs->clear();
     const QByteArray r = QFile::encodeName(ruta);
     int nombre;
     do nombre = ::open(r.constData(), O_PATH | O_CLOEXEC);
@@ -352,35 +368,67 @@ int abrirParaLeer(const QString& ruta, bool* esDeLaBase)
         errno = e;
         return -1;
     }
-    const auto cerrarNombre = [nombre] {
+    const auto cerrar = [](int fd) {
         const int e = errno;
-        ::close(nombre); // an O_PATH descriptor: no lock goes with it
+        ::close(fd); // of no company file: no lock goes with it
         errno = e;
     };
     struct stat st;
     if (::fstat(nombre, &st) != 0) {
-        cerrarNombre();
+        cerrar(nombre);
         return -1;
     }
     {
         std::lock_guard<std::mutex> g(g_mutex);
         if (esClaveDeBaseAbierta({st.st_dev, st.st_ino})) {
-            cerrarNombre();
+            cerrar(nombre);
             *esDeLaBase = true;
             return -1;
         }
     }
     if (S_ISDIR(st.st_mode)) {
         errno = EISDIR;
-        cerrarNombre();
+        cerrar(nombre);
         return -1;
     }
-    // The same file, reached through the descriptor and not through the name.
+    // A FIFO, a socket or a device is never opened: opening a FIFO waits for
+    // a writer, and reading a device may never end.
+    if (!S_ISREG(st.st_mode)) {
+        *queEs = queEsElArchivo(st.st_mode);
+        errno = ENXIO;
+        cerrar(nombre);
+        return -1;
+    }
+    // The same file, reached through the descriptor and not through the name,
+    // and opened without waiting whatever it turned out to be.
     const QByteArray porDescriptor = "/proc/self/fd/" + QByteArray::number(nombre);
     int fd;
-    do fd = ::open(porDescriptor.constData(), O_RDONLY | O_CLOEXEC);
+    do fd = ::open(porDescriptor.constData(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
     while (fd < 0 && errno == EINTR);
-    cerrarNombre();
+    cerrar(nombre);
+    if (fd < 0) return -1;
+    struct stat abierto;
+    if (::fstat(fd, &abierto) != 0) {
+        cerrar(fd);
+        return -1;
+    }
+    if (!S_ISREG(abierto.st_mode)) {
+        *queEs = queEsElArchivo(abierto.st_mode);
+        errno = ENXIO;
+        cerrar(fd);
+        return -1;
+    }
+    if (abierto.st_dev != st.st_dev || abierto.st_ino != st.st_ino) {
+        errno = ESTALE;
+        cerrar(fd);
+        return -1;
+    }
+    // Reads wait for the disk as usual.
+    const int banderas = ::fcntl(fd, F_GETFL);
+    if (banderas < 0 || ::fcntl(fd, F_SETFL, banderas & ~O_NONBLOCK) != 0) {
+        cerrar(fd);
+        return -1;
+    }
     return fd;
 }
 

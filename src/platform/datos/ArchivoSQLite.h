@@ -89,9 +89,16 @@ bool esArchivoDeBaseAbierta(const QString& ruta);
 // compared by device and inode with the open databases and their work files;
 // and only a file that is none of them is opened for reading, through that
 // descriptor, not through its name again. A name that leads to nothing is
-// judged by name (a work file not created yet is the company's). Returns the
-// descriptor (close-on-exec), or -1: *esDeLaBase is true for a company file,
-// otherwise errno says why (EISDIR for a folder).
-int abrirParaLeer(const QString& ruta, bool* esDeLaBase);
+// judged by name (a work file not created yet is the company's).
+// Only an ordinary file is opened, and never by a call that can wait: a FIFO
+// would wait for a writer, a device may never end. What the name leads to is
+// told from the descriptor that only names it, and the file opened without
+// waiting is checked again to be that same ordinary file.
+// Returns the descriptor (close-on-exec, blocking reads), or -1: *esDeLaBase
+// is true for a company file; for what is no ordinary file nor folder, *queEs
+// says what it is ("una tubería con nombre (FIFO)", "un socket", "un
+// dispositivo de caracteres", ...) and errno is ENXIO; otherwise errno says
+// why (EISDIR for a folder).
+int abrirParaLeer(const QString& ruta, bool* esDeLaBase, QString* queEs);
 
 } // namespace vexa::archivo_sqlite

@@ -15,6 +15,8 @@
 #include <QTabWidget>
 #include <QTemporaryDir>
 
+#include <sys/stat.h>
+
 using namespace vexa;
 using namespace vexa::recepcion;
 using namespace vexa::prueba;
@@ -40,10 +42,14 @@ TEST(VistaPreviaArchivo, MuestraCadaLineaYNadaDeUnArchivoQueNoSePuedeLeer)
     ASSERT_EQ(v.topLevelItemCount(), 3);
     EXPECT_EQ(v.topLevelItem(0)->text(0), " 1");
     EXPECT_EQ(v.topLevelItem(2)->text(1), QString::fromUtf8("AÑO")); // Windows-1252
-    // Missing, a folder, unreadable: the previous rows go, nothing is shown.
+    // Missing, a folder, unreadable, a FIFO, a device: the previous rows go,
+    // nothing is shown (and nothing waits for a writer or for an end).
     const QString ilegible = escribir(dir, "b.txt", "x\n");
     QFile::setPermissions(ilegible, QFileDevice::Permissions{});
-    for (const QString& ruta : {dir.filePath("no.txt"), dir.path(), QString(), ilegible}) {
+    const QString fifo = dir.filePath("tuberia.txt");
+    ASSERT_EQ(::mkfifo(QFile::encodeName(fifo).constData(), 0600), 0);
+    const QString rutas[] = {dir.filePath("no.txt"), dir.path(), QString(), ilegible, fifo, QStringLiteral("/dev/zero")};
+    for (const QString& ruta : rutas) {
         v.cargar(dir.filePath("a.txt"));
         if (ruta == ilegible && QFile(ruta).open(QIODevice::ReadOnly)) continue; // run as root
         EXPECT_FALSE(v.cargar(ruta)) << ruta.toStdString();
@@ -112,6 +118,7 @@ TEST_P(PiezasRecepcion, CampoArchivoValidaYElige)
         {QString(), "Debe Informar un archivo"},
         {dir.filePath("no.txt"), "No se ha encontrado el archivo en la ubicación especificada"},
         {dir.path(), "No se ha encontrado el archivo en la ubicación especificada"}, // a folder
+        {QStringLiteral("/dev/zero"), "No se ha encontrado el archivo en la ubicación especificada"}, // no ordinary file
         {a, QString()},
     };
     for (const auto& c : casos) EXPECT_EQ(ErrorArchivo(c.valor), c.error) << c.valor.toStdString();
