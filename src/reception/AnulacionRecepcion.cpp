@@ -20,6 +20,16 @@ QString MensajeEjercicioCerradoAnulacion()
     return QStringLiteral("No se puede anular: la recepción tiene registros de un ejercicio cerrado");
 }
 
+QString PreguntaAnulacion(qint32 id, qint64 comprobantes)
+{
+    return QStringLiteral("Se anulará la recepción %1 (%2 comprobantes). ¿Desea continuar?").arg(id).arg(comprobantes);
+}
+
+qint64 ComprobantesDeRecepcion(ContextoEmpresa& ctx, qint32 id)
+{
+    return ctx.con().Escalar(QStringLiteral("SELECT REGISTROS_LEIDOS FROM TESTIGO_RECEPCION WHERE ID = ?"), {id}).toLongLong();
+}
+
 ResultadoAnulacion AnularRecepcion(ContextoEmpresa& ctx, qint32 id)
 {
     ResultadoAnulacion r;

@@ -36,6 +36,11 @@ struct ResultadoAnulacion {
 
 ResultadoAnulacion AnularRecepcion(ContextoEmpresa& ctx, qint32 idRecepcion);
 
+// The vouchers the run posted, as its log row counts them (0 without a row).
+qint64 ComprobantesDeRecepcion(ContextoEmpresa& ctx, qint32 idRecepcion);
+// The question asked before a run is cancelled.
+QString PreguntaAnulacion(qint32 idRecepcion, qint64 comprobantes);
+
 QString MensajeSinRegistrosAnulacion();
 QString MensajeYaAnulada();
 QString MensajeEjercicioCerradoAnulacion();

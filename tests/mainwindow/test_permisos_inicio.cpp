@@ -15,6 +15,7 @@
 #include "MenuPrincipal.h"
 #include "Seguridad.h"
 #include "VentanaPrincipalDePrueba.h"
+#include "VentanasDelPrograma.h"
 #include "VentanasSeguridad.h"
 #include "FrmTareas.h"
 #include "frmMDI.h"
@@ -28,8 +29,10 @@
 #include <QLabel>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QMenu>
 #include <QMouseEvent>
 #include <QPushButton>
+#include <QTest>
 
 #include <map>
 #include <memory>
@@ -266,6 +269,96 @@ TEST_P(PermisosAlIngresar, BotonesConImagenSegunLasTareas)
     clicBoton(kPlanDeCuentas);
     for (const auto& m : dialogos.mostrados) EXPECT_NE(m.texto, kNoAutorizado);
     EXPECT_EQ(lanzador.iniciados.size(), 1); // the accounts program was started
+}
+
+// A user granted, in "Autorización de Tareas", one command deep in the menu
+// and not the menus above it reaches it at sign-in: with the keys (Alt+A, the
+// letters of the menus down to it, the arrows to it and Enter) and with its
+// picture button where it has one. Nothing else of those menus is enabled, and
+// the picture button of another of their commands is refused.
+TEST_P(PermisosAlIngresar, ElComandoConcedidoSeAbreDesdeElMenu)
+{
+    const int kPlanDeCuentas = 0, kTablas = 8, kNinguno = -1;
+    struct Caso {
+        const char* tarea;
+        std::set<QString> habilitadas; // the coded items enabled at sign-in
+        QList<Qt::Key> menus;          // the letters after Alt+A down to its menu
+        const char* item;
+        const char* ventana;
+        int boton;                     // its picture button
+        int botonAjeno;                // another command's button of the same menus
+    };
+    const Caso casos[] = {
+        {"010208", {"0102", "010208", "0112"}, {Qt::Key_T}, "MNU_TA_COTIZACIONES", "FrmTaCotizacion", kNinguno, kTablas},
+        {"010201", {"0102", "010201", "0112"}, {Qt::Key_T}, "MnuArchivosTablas", "frmTablas", kTablas, kPlanDeCuentas},
+        {"010109", {"0101", "010109", "0112"}, {Qt::Key_P, Qt::Key_D}, "MNU_VistasDatosAdicionales", "FrmDefVistas", kNinguno,
+         kPlanDeCuentas},
+    };
+    registrarVentanasDelPrograma();
+    con().Insertar("TA_USUARIOS", {{"NOMBRE", "CAJERO"}, {"PASSWORD", CodificaClave("caja1")}, {"SISTEMA", "Rz731p"}});
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tarea);
+        // The administrator grants the one task and saves.
+        ingresar("ADMIN");
+        ASSERT_TRUE(cargada);
+        ControladorMenu::de(*principal)->ejecutarItem("MNU_Tareas");
+        auto* t = qobject_cast<FrmTareas*>(ControladorMenu::de(*principal)->servicios().ventanaAbierta("FrmTareas"));
+        ASSERT_TRUE(t) << dialogos.ultimo().toStdString();
+        prueba::escribir(t->TxtFields, "CAJERO");
+        prueba::tecla(t->TxtFields, Qt::Key_Return, QStringLiteral("\r"));
+        ASSERT_EQ(t->usuarioCargado(), "CAJERO") << dialogos.ultimo().toStdString();
+        t->CmdDesmarcarTodo->click();
+        const int fila = int(t->CodigosTareas.indexOf(QString::fromLatin1(c.tarea)));
+        ASSERT_GE(fila, 0);
+        t->LstTareas->setFocus();
+        t->LstTareas->setCurrentRow(fila);
+        prueba::tecla(t->LstTareas, Qt::Key_Space, QStringLiteral(" "));
+        ASSERT_EQ(t->tareasMarcadas().count(QString::fromLatin1(c.tarea)), 1);
+        t->UtilTeb1_ButtonClick("GRABAR");
+        ASSERT_TRUE(tareasGuardadas(con(), "CAJERO").count(QString::fromLatin1(c.tarea)));
+
+        // The menu, from the keyboard.
+        ingresar("CAJERO");
+        ASSERT_TRUE(cargada);
+        EXPECT_EQ(codigosHabilitados(), c.habilitadas);
+        QApplication::setActiveWindow(principal.get());
+        // "&Archivos" shares its letter with "&Ajustes por Inflación": Alt+A
+        // goes from one to the other until "Archivos" is open.
+        QMenu* archivos = item("MnuArchivos")->menu();
+        for (int vez = 0; vez < 3 && QApplication::activePopupWidget() != archivos; ++vez) {
+            QWidget* donde = QApplication::activePopupWidget();
+            QTest::keyClick(donde ? donde : principal.get(), Qt::Key_A, Qt::AltModifier);
+        }
+        ASSERT_EQ(QApplication::activePopupWidget(), archivos);
+        for (const Qt::Key letra : c.menus) {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            ASSERT_TRUE(menu) << QKeySequence(letra).toString().toStdString();
+            QTest::keyClick(menu, letra);
+        }
+        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        ASSERT_TRUE(menu);
+        QAction* destino = item(c.item);
+        ASSERT_TRUE(menu->actions().contains(destino)) << menu->title().toStdString();
+        for (int i = 0; i < menu->actions().size() && menu->activeAction() != destino; ++i) QTest::keyClick(menu, Qt::Key_Down);
+        ASSERT_EQ(menu->activeAction(), destino);
+        QTest::keyClick(menu, Qt::Key_Return);
+        QApplication::processEvents();
+        EXPECT_TRUE(ControladorMenu::de(*principal)->servicios().ventanaAbierta(QString::fromLatin1(c.ventana)))
+            << dialogos.ultimo().toStdString();
+        while (QWidget* p = QApplication::activePopupWidget()) p->close();
+
+        // The picture buttons.
+        ingresar("CAJERO");
+        ASSERT_TRUE(cargada);
+        dialogos.mostrados.clear();
+        if (c.boton != kNinguno) {
+            clicBoton(c.boton);
+            EXPECT_TRUE(dialogos.mostrados.isEmpty()) << dialogos.ultimo().toStdString();
+            EXPECT_TRUE(ControladorMenu::de(*principal)->servicios().ventanaAbierta(QString::fromLatin1(c.ventana)));
+        }
+        clicBoton(c.botonAjeno);
+        EXPECT_EQ(dialogos.ultimo(), kNoAutorizado);
+    }
 }
 
 // A user created through "Usuarios" (0107) gets every task: at his first

@@ -99,10 +99,12 @@ inline void escribir(QWidget* w, const QString& texto)
 // whatever has its keyboard (its default button); then, as a window manager
 // does (the offscreen platform has none), the window that was active before
 // the box is active again. 'textos' keeps what each box said, and
-// 'conTeclado' whether the box had the keyboard.
+// 'conTeclado' whether the box had the keyboard. Given Qt::Key_Escape, each
+// box gets Escape instead.
 class CajasRespondidasConEnter : public QObject {
 public:
-    CajasRespondidasConEnter() : antes_(plataforma::dialogosInstalados())
+    explicit CajasRespondidasConEnter(int teclaRespuesta = Qt::Key_Return)
+        : antes_(plataforma::dialogosInstalados()), tecla_(teclaRespuesta)
     {
         plataforma::instalarDialogos(nullptr);
         qApp->installEventFilter(this);
@@ -137,7 +139,7 @@ protected:
                 textos << c->text();
                 QWidget* foco = QApplication::focusWidget();
                 if (!foco || !c->isAncestorOf(foco)) conTeclado = false;
-                if (foco) tecla(foco, Qt::Key_Return, QStringLiteral("\r"));
+                if (foco) tecla(foco, tecla_, tecla_ == Qt::Key_Escape ? QString(QChar(0x1b)) : QStringLiteral("\r"));
                 if (previa_ && previa_ != c && !QApplication::activeWindow()) QApplication::setActiveWindow(previa_);
             });
         }
@@ -146,6 +148,7 @@ protected:
 
 private:
     plataforma::Dialogos* antes_;
+    int tecla_;
     QPointer<QWidget> previa_;
 };
 

@@ -18,6 +18,8 @@
 #include <QTreeWidget>
 #include <QVBoxLayout>
 
+#include <optional>
+
 namespace vexa::recepcion {
 
 using plataforma::dialogos;
@@ -162,7 +164,18 @@ void FrmAnulRecep::CmdAnular_Click()
         dialogos().MsgBox(MensajeYaAnulada(), plataforma::vbInformation, kTitulo);
         return;
     }
-    Anular_Control(qint32(nodo->data(0, kRolId).toLongLong()));
+    const qint32 id = qint32(nodo->data(0, kRolId).toLongLong());
+    // A whole run's entries go on one key: the operator confirms first, and
+    // No (the default, and Escape) changes nothing.
+    if (!ventanas::RevisarConexion(ctx_.con())) return;
+    std::optional<qint64> comprobantes;
+    protegido(QStringLiteral("CmdAnular_Click"), [&] { comprobantes = ComprobantesDeRecepcion(ctx_, id); });
+    if (!comprobantes) return;
+    if (dialogos().MsgBox(PreguntaAnulacion(id, *comprobantes), plataforma::vbYesNo | plataforma::vbQuestion | plataforma::vbDefaultButton2,
+                          kTitulo)
+        != plataforma::vbYes)
+        return;
+    Anular_Control(id);
     Cargar_Controles();
 }
 

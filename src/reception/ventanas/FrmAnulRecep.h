@@ -1,7 +1,8 @@
 #pragma once
 // "Anulación de Recepción de Información de Vexa Gestón Comercial": lists
 // every run of the reception log, shows the details of the run clicked and
-// cancels a live run ("&Anular") through AnularRecepcion (AnulacionRecepcion.h).
+// cancels a live run ("&Anular", once the operator confirms: No is the
+// default) through AnularRecepcion (AnulacionRecepcion.h).
 // Each node keeps its run's number as its data; a cancelled run reads
 // "<ID>- Anulado". The window stamps no access-log exit.
 #include <QWidget>

@@ -5,6 +5,8 @@
 #include "Utilidades.h"
 
 #include <QAction>
+#include <QHash>
+#include <QMenu>
 #include <QWidget>
 
 #include <algorithm>
@@ -14,11 +16,43 @@ namespace vexa {
 namespace {
 bool esSeparador(const QAction* a) { return a->isSeparator() || a->text().trimmed() == QLatin1String("-"); }
 
+bool fijoPorDiseno(const QAction* a)
+{
+    return a->property(PROPIEDAD_SIEMPRE_HABILITADO).toBool() || a->property(PROPIEDAD_SIEMPRE_DESHABILITADO).toBool();
+}
+
+// The item whose submenu holds each item (items at the top have none).
+QHash<const QAction*, QAction*> padresDe(const QList<QAction*>& items)
+{
+    QHash<const QMenu*, QAction*> deSubmenu;
+    for (QAction* a : items)
+        if (QMenu* m = a->menu()) deSubmenu.insert(m, a);
+    QHash<const QAction*, QAction*> r;
+    for (QAction* a : items)
+        for (QObject* o : a->associatedObjects())
+            if (QAction* p = deSubmenu.value(qobject_cast<QMenu*>(o))) {
+                r.insert(a, p);
+                break;
+            }
+    return r;
+}
+
 void aplicarConcedidas(const QSet<QString>& concedidas, const QList<QAction*>& items)
 {
     for (QAction* a : items) {
-        if (a->property(PROPIEDAD_SIEMPRE_HABILITADO).toBool() || a->property(PROPIEDAD_SIEMPRE_DESHABILITADO).toBool()) continue;
+        if (fijoPorDiseno(a)) continue;
         if (const auto habilitada = TareaHabilitada(concedidas, tagDe(a))) a->setEnabled(*habilitada);
+    }
+    // A granted command can always be reached: every coded menu above it is
+    // enabled, whatever that menu's own grant (the main menus and the menus
+    // without a code stay as they are, as above). The menus' other commands
+    // keep their own state.
+    const auto padres = padresDe(items);
+    for (QAction* a : items) {
+        if (a->menu() || esSeparador(a) || !a->isVisible() || !a->isEnabled()) continue;
+        if (!TareaHabilitada(concedidas, tagDe(a)).value_or(false)) continue;
+        for (QAction* p = padres.value(a); p; p = padres.value(p))
+            if (!fijoPorDiseno(p) && TareaHabilitada(concedidas, tagDe(p))) p->setEnabled(true);
     }
 }
 } // namespace

@@ -44,8 +44,11 @@ bool AsignaTodasLasTareas(const QString& usuario, const QWidget& formulario, Con
 
 // Enables the items whose task the user holds in this program's rows and
 // disables the others; items the grants do not decide (TareaHabilitada) and
-// items marked PROPIEDAD_SIEMPRE_HABILITADO are left as they are. The built-in
-// supervisor's commands are left as they are (he keeps every one).
+// items marked PROPIEDAD_SIEMPRE_HABILITADO are left as they are. Then every
+// coded menu above a command so enabled is enabled too, whatever its own
+// grant, so that the command can be reached; the menu's other commands keep
+// their state.
+// The built-in supervisor's commands are left as they are (he keeps every one).
 void AplicaPermisos(const QString& usuario, const QList<QAction*>& items, Conexion& con);
 void AplicaPermisos(const QString& usuario, const QWidget& formulario, Conexion& con);
 

@@ -194,6 +194,50 @@ TEST(DialogosQt, UnCuadroEsAlMenosTanAnchoComoSuTitulo)
     instalarDialogos(previo);
 }
 
+// The default button of a box has the keyboard, so Enter answers with it:
+// the first button unless the style names the second; Escape answers No in a
+// Yes/No box, whichever is the default.
+TEST(DialogosQt, EnterDaElBotonPredeterminadoYEscapeDaNo)
+{
+    struct Caso { int estilo; int tecla; int respuesta; };
+    const Caso casos[] = {
+        {vbYesNo | vbQuestion | vbDefaultButton2, Qt::Key_Return, vbNo},
+        {vbYesNo | vbQuestion | vbDefaultButton2, Qt::Key_Escape, vbNo},
+        {vbYesNo | vbQuestion, Qt::Key_Return, vbYes},
+        {vbYesNo | vbQuestion, Qt::Key_Escape, vbNo},
+        {vbYesNoCancel | vbDefaultButton2, Qt::Key_Return, vbNo},
+        {vbOKCancel | vbDefaultButton2, Qt::Key_Return, vbCancel},
+    };
+    Dialogos* previo = dialogosInstalados();
+    instalarDialogos(nullptr); // the Qt boxes
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(testing::Message() << c.estilo << " " << c.tecla);
+        bool vista = false;
+        QTimer t;
+        t.setInterval(5);
+        QObject::connect(&t, &QTimer::timeout, [&] {
+            for (QWidget* x : QApplication::topLevelWidgets()) {
+                auto* box = qobject_cast<QMessageBox*>(x);
+                if (!box || !box->isVisible()) continue;
+                t.stop();
+                vista = true;
+                QWidget* foco = box->focusWidget();
+                EXPECT_EQ(foco, box->defaultButton());
+                const QString texto = c.tecla == Qt::Key_Return ? QStringLiteral("\r") : QString(QChar(0x1b));
+                QKeyEvent e(QEvent::KeyPress, c.tecla, Qt::NoModifier, texto);
+                QApplication::sendEvent(foco ? foco : box, &e);
+                QKeyEvent r(QEvent::KeyRelease, c.tecla, Qt::NoModifier, texto);
+                if (box->isVisible()) QApplication::sendEvent(foco ? foco : box, &r);
+                return;
+            }
+        });
+        t.start();
+        EXPECT_EQ(dialogos().MsgBox(QStringLiteral("¿Desea continuar?"), c.estilo, QStringLiteral("Prueba")), c.respuesta);
+        EXPECT_TRUE(vista);
+    }
+    instalarDialogos(previo);
+}
+
 // The file chooser lists sizes and modification dates in Spanish with the
 // machine in English, and its size, type and date columns show their values
 // whole (a text plus the item's margins), also with the chooser maximised.

@@ -14,8 +14,9 @@
 #include "Progreso.h"
 #include "RegistroVentanas.h"
 #include "Reportes.h"
+#include "VentanaPrincipalDePrueba.h"
 
-#include <QTest>
+#include <QApplication>
 #include <QCoreApplication>
 #include <QFile>
 #include <QKeyEvent>
@@ -26,6 +27,7 @@
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
+#include <QTest>
 #include <QThread>
 #include <QTreeWidget>
 
@@ -166,6 +168,7 @@ TEST_P(VentanaVexa, UnaRecepcionConErroresYSuAnulacion)
     EXPECT_EQ(a.ListView1->topLevelItem(0)->text(2), ruta);
     EXPECT_EQ(a.ListView1->topLevelItem(0)->text(3), "2");
     EXPECT_TRUE(a.CmdAnular->isEnabled());
+    dialogos.respuestas.enqueue(plataforma::vbYes); // "¿Desea continuar?"
     a.CmdAnular->click();
     EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ?", {id}), 0);
     QTreeWidgetItem* anulado = nodo(a, QString::number(id) + "- Anulado");
@@ -239,6 +242,7 @@ TEST_P(VentanaVexa, VentanaDeAnulacion)
     ASSERT_TRUE(n2);
     a.TreeView1->setCurrentItem(n2);
     a.nodoElegido(n2);
+    dialogos.respuestas.enqueue(plataforma::vbYes); // "¿Desea continuar?"
     a.CmdAnular->click();
     EXPECT_TRUE(dialogos.ultimo().startsWith("No se ha podido actualizar ningún registro")) << dialogos.ultimo().toStdString();
     EXPECT_TRUE(nodo(a, QString::number(id2)));
@@ -248,6 +252,7 @@ TEST_P(VentanaVexa, VentanaDeAnulacion)
     QTreeWidgetItem* n1 = nodo(a, QString::number(id1));
     a.TreeView1->setCurrentItem(n1);
     a.nodoElegido(n1);
+    dialogos.respuestas.enqueue(plataforma::vbYes); // "¿Desea continuar?"
     a.CmdAnular->click();
     EXPECT_EQ(dialogos.ultimo(), MensajeOtraRecepcion());
     EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ?", {id1}), 3);
@@ -279,6 +284,7 @@ TEST_P(VentanaVexa, LaRecepcionElegidaConLasTeclasEsLaQueSeAnula)
     ASSERT_EQ(a.ListView1->topLevelItemCount(), 1);
     EXPECT_TRUE(a.ListView1->topLevelItem(0)->text(2).endsWith("a.txt")) << a.ListView1->topLevelItem(0)->text(2).toStdString();
     ASSERT_TRUE(a.CmdAnular->isEnabled());
+    dialogos.respuestas.enqueue(plataforma::vbYes); // "¿Desea continuar?"
     a.CmdAnular->click();
     EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ?", {id1}), 0);
     EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ?", {id2}), 3);
@@ -304,9 +310,62 @@ TEST_P(VentanaVexa, AnulaUnaRecepcionDeSubdiarios)
     ASSERT_TRUE(n);
     a.TreeView1->setCurrentItem(n);
     a.nodoElegido(n);
+    dialogos.respuestas.enqueue(plataforma::vbYes); // "¿Desea continuar?"
     a.CmdAnular->click();
     EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ?", {f.IdRecepcion}), 0);
     EXPECT_TRUE(nodo(a, QString::number(f.IdRecepcion) + "- Anulado"));
+}
+
+// "&Anular" asks before a run's entries go, with No as the default: the window
+// opened by its menu command, the run chosen with the keys, then Alt+A. No,
+// Enter on the real box and Escape leave the run and its entries as they were;
+// Sí cancels it as before.
+TEST_P(VentanaVexa, AnularPreguntaAntesDeBorrar)
+{
+    registrarVentanasRecepcion();
+    VentanaPrincipalDePrueba principal;
+    ASSERT_TRUE(principal.cargada);
+    con().EjecutarSQL("DELETE FROM TESTIGO_RECEPCION");
+    ProgresoNulo p;
+    const qint32 id = RecibirVexa(*ctx, archivo("a.txt", ventaVexa("1", 760) + ventaVexa("2", 761)), p).idRecepcion;
+    const auto lineas = [&] { return contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ?", {id}); };
+    const auto anulada = [&] { return contar(con(), "SELECT COUNT(*) FROM TESTIGO_RECEPCION WHERE ID = ? AND ANULADA <> 0", {id}); };
+    ASSERT_EQ(lineas(), 6);
+    const QString pregunta = QStringLiteral("Se anulará la recepción %1 (2 comprobantes). ¿Desea continuar?").arg(id);
+    enum Como { Guion, Teclas };
+    struct Caso { const char* nombre; Como como; int respuesta; bool anula; };
+    const Caso casos[] = {
+        {"No", Guion, plataforma::vbNo, false},
+        {"Enter", Teclas, Qt::Key_Return, false},
+        {"Escape", Teclas, Qt::Key_Escape, false},
+        {"Sí", Guion, plataforma::vbYes, true},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        auto* a = principal.abrir<FrmAnulRecep>("MNU_FrmAnulRecep", "FrmAnulRecep");
+        ASSERT_TRUE(a) << dialogos.ultimo().toStdString();
+        a->TreeView1->setFocus();
+        QTest::keyClick(a->TreeView1, Qt::Key_End);
+        ASSERT_EQ(a->TreeView1->currentItem(), nodo(*a, QString::number(id)));
+        ASSERT_TRUE(a->CmdAnular->isEnabled());
+        dialogos.mostrados.clear();
+        std::optional<CajasRespondidasConEnter> cajas;
+        if (c.como == Teclas) cajas.emplace(c.respuesta);
+        else dialogos.respuestas.enqueue(c.respuesta);
+        const auto preguntas = [&] { return cajas ? cajas->textos : dialogos.textosMostrados(); };
+        QTest::keyClick(QApplication::focusWidget(), Qt::Key_A, Qt::AltModifier);
+        // The button goes down at once and is clicked when it comes up.
+        ASSERT_TRUE(QTest::qWaitFor([&] { return !preguntas().isEmpty(); }));
+        EXPECT_EQ(preguntas(), QStringList{pregunta});
+        if (c.como == Guion) {
+            EXPECT_EQ(dialogos.mostrados[0].estilo & 7, plataforma::vbYesNo);
+            EXPECT_TRUE(dialogos.mostrados[0].estilo & plataforma::vbDefaultButton2);
+            EXPECT_EQ(dialogos.mostrados[0].titulo, "Aviso al operador");
+        }
+        EXPECT_EQ(lineas(), c.anula ? 0 : 6);
+        EXPECT_EQ(anulada(), c.anula ? 1 : 0);
+        EXPECT_EQ(nodo(*a, QString::number(id) + "- Anulado") != nullptr, c.anula);
+    }
 }
 
 // The preview numbers the lines as listed (" 1") and shows each line whole.

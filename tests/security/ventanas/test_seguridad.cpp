@@ -10,7 +10,11 @@
 #include <QTemporaryDir>
 
 #include <QAction>
+#include <QMenu>
 #include <QWidget>
+
+#include <iterator>
+#include <vector>
 
 using namespace vexa;
 
@@ -163,6 +167,78 @@ TEST_P(Seguridad, AplicaPermisosComoMatriz)
     EXPECT_TRUE(m.item("Cerrar Sesión ...")->isEnabled());
     EXPECT_TRUE(m.item("&Datos Adicionales")->isEnabled());
     EXPECT_FALSE(m.items[1]->isEnabled());
+}
+
+// A command granted without the menus above it: every coded menu on its way
+// up is enabled with it, through a menu without a code, so that the command can
+// be reached; the other commands of those menus keep their own state. A hidden
+// command opens no menu, and a menu granted alone gives none of its commands.
+// Applied again without the grant, the menus go back to their own.
+TEST_P(Seguridad, ElComandoConcedidoSeAlcanzaDesdeSusMenus)
+{
+    struct Nodo { int nivel; const char* caption; bool visible; };
+    const Nodo arbol[] = {
+        {0, "&Archivos ** 01", true},
+        {1, "&Plan ** 0101", true},
+        {2, "&Datos Adicionales", true},
+        {3, "Rangos** 010102", true},
+        {3, "Vistas** 010109", true},
+        {1, "&Tablas ** 0102", true},
+        {2, "&Referencias ** 010201", true},
+        {2, "Cotizaciones**010208", true},
+        {2, "Renumeración", true},
+        {2, "&Libros ** 010206", true},
+        {3, "&Compras ** 01020602", true},
+        {3, "&Ventas ** 01020603", true},
+        {2, "Oculto ** 010209", false},
+        {1, "Usuarios ** 0107", true},
+    };
+    struct Caso { const char* tarea; QStringList habilitadas; };
+    const Caso casos[] = {
+        {"010208", {"0102", "010208"}},
+        {"01020602", {"0102", "010206", "01020602"}},
+        {"010102", {"0101", "010102"}},
+        {"010209", {}}, // hidden: reads disabled, and opens no menu
+        {"0102", {"0102"}},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tarea);
+        con().EjecutarSQL("DELETE FROM TA_TAREAS WHERE USUARIO = ?", {"CAJERO"});
+        tarea("CAJERO", QString::fromLatin1(c.tarea));
+        QWidget form;
+        QList<QAction*> items;
+        std::vector<QMenu*> menus;
+        for (int i = 0; i < int(std::size(arbol)); ++i) {
+            auto* a = new QAction(QString::fromUtf8(arbol[i].caption), &form);
+            a->setProperty(PROPIEDAD_ORDEN_MENU, i);
+            a->setVisible(arbol[i].visible);
+            menus.resize(arbol[i].nivel);
+            if (!menus.empty()) menus.back()->addAction(a);
+            if (i + 1 < int(std::size(arbol)) && arbol[i + 1].nivel > arbol[i].nivel) {
+                auto* m = new QMenu(&form);
+                a->setMenu(m);
+                menus.push_back(m);
+            }
+            items << a;
+        }
+        InicializaTareasMenu(form);
+        const auto habilitadas = [&] {
+            QStringList r;
+            for (QAction* a : items)
+                if (tagDe(a).size() > 2 && a->isEnabled()) r << tagDe(a);
+            return r;
+        };
+        AplicaPermisos(QStringLiteral("CAJERO"), items, con());
+        EXPECT_EQ(habilitadas(), c.habilitadas);
+        // The main menu and the menus and commands without a code are as designed.
+        for (QAction* a : items) {
+            if (tagDe(a).size() <= 2) {
+                EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
+            }
+        }
+        AplicaPermisos(QStringLiteral("NADIE"), items, con());
+        EXPECT_EQ(habilitadas(), QStringList{});
+    }
 }
 
 TEST_P(Seguridad, AsignaTodasLasTareasReescribeSoloEstePrograma)
