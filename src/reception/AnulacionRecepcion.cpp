@@ -22,7 +22,8 @@ QString MensajeEjercicioCerradoAnulacion()
 
 QString PreguntaAnulacion(qint32 id, qint64 comprobantes)
 {
-    return QStringLiteral("Se anulará la recepción %1 (%2 comprobantes). ¿Desea continuar?").arg(id).arg(comprobantes);
+    const QString cuantos = comprobantes == 1 ? QStringLiteral("1 comprobante") : QStringLiteral("%1 comprobantes").arg(comprobantes);
+    return QStringLiteral("Se anulará la recepción %1 (%2). ¿Desea continuar?").arg(id).arg(cuantos);
 }
 
 qint64 ComprobantesDeRecepcion(ContextoEmpresa& ctx, qint32 id)

@@ -136,6 +136,13 @@ TEST(ArchivoVexa, FechasDelArchivo)
     }
 }
 
+TEST(Anulacion, LaPreguntaCuentaLosComprobantes)
+{
+    EXPECT_EQ(PreguntaAnulacion(7, 1), "Se anulará la recepción 7 (1 comprobante). ¿Desea continuar?");
+    EXPECT_EQ(PreguntaAnulacion(12, 0), "Se anulará la recepción 12 (0 comprobantes). ¿Desea continuar?");
+    EXPECT_EQ(PreguntaAnulacion(3, 250), "Se anulará la recepción 3 (250 comprobantes). ¿Desea continuar?");
+}
+
 TEST(ArchivoVexa, BalanceConTolerancia)
 {
     struct Caso { const char* primero; const char* lado; const char* otro; bool balancea; const char* corregido; };
