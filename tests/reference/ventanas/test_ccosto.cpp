@@ -516,6 +516,37 @@ TEST_P(VentanaCCosto, PlanillaYMenu)
     EXPECT_TRUE((*f->txtCuenta)[0]->text().isEmpty());
 }
 
+// Companion programs write the distribution and the centres with blanks
+// around the codes: the sheet joins them trimmed on both sides, so each share
+// is listed with its account and its centre, and one whose account or centre
+// is missing is not.
+TEST_P(VentanaCCosto, PlanillaUneLosCodigosSinBlancos)
+{
+    con().Insertar("TA_CCOSTO", {{"CODIGO", " 05 "}, {"DESCRIPCION", "Calidad"}}); // the width left for blanks
+    struct Caso { QString cuenta, centro; const char* descripcion; }; // null: not listed
+    const Caso casos[] = {
+        {QStringLiteral(" ") + kCompras, QStringLiteral("0004"), "Logística"},
+        {kCompras + QStringLiteral(" "), QStringLiteral("05"), "Calidad"},
+        {kFletes, QStringLiteral(" 05 "), "Calidad"},
+        {QStringLiteral(" ") + kFletes + QStringLiteral(" "), QStringLiteral("0001"), "Administración"},
+        {QStringLiteral("5101010019999"), QStringLiteral("0001"), nullptr},
+        {kFletes, QStringLiteral("0009"), nullptr},
+    };
+    QStringList esperado;
+    for (const Fila& f : con().ObtenerRecordset(ccosto::ConsultaPlanilla()).todas())
+        esperado << f.valor(0).toString().trimmed() + u'|' + f.valor(2).toString().trimmed() + u'|' + f.valor(3).toString();
+    for (const Caso& c : casos) {
+        con().Insertar("MA_CUENTASCCOSTO", {{"CODIGO", c.cuenta}, {"CCOSTO", c.centro}, {"PORCENTAJE", 10.0}});
+        if (c.descripcion)
+            esperado << c.cuenta.trimmed() + u'|' + c.centro.trimmed() + u'|' + QString::fromUtf8(c.descripcion);
+    }
+    QStringList listado;
+    for (const Fila& f : con().ObtenerRecordset(ccosto::ConsultaPlanilla()).todas())
+        listado << f.valor(0).toString().trimmed() + u'|' + f.valor(2).toString().trimmed() + u'|' + f.valor(3).toString();
+    esperado.sort();
+    EXPECT_EQ(listado, esperado); // in account and centre order
+}
+
 // Two connections saving the same account at once leave one whole set.
 TEST_P(VentanaCCosto, DosGrabacionesALaVez)
 {

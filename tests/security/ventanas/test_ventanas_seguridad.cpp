@@ -309,6 +309,46 @@ TEST_P(VentanasSeguridad, EliminarUsuario)
     EXPECT_EQ(w.LstUsuarios->count(), 0);
 }
 
+// Users written by another program carry blanks around this program's name
+// (" Rz731p ", in any case): they are this program's users in the users
+// window and in the task window, and the password change and the deletion
+// reach them; another program's user stays out of both.
+TEST_P(VentanasSeguridad, UsuariosConElSistemaEntreBlancos)
+{
+    usuario("ANA", "a", " Rz731p");
+    usuario("BETO", "b", " rz731p ");
+    usuario("CARLA", "c", "Rz731r ");
+    MenuFijo menu;
+    {
+        frmTA_Usuarios w(*ctx, &menu.form);
+        ASSERT_EQ(w.paso(), 2); // users exist: no first-user set-up
+        EXPECT_EQ(textos(w.LstUsuarios), (QStringList{"ANA", "BETO"}));
+        w.LstUsuarios->setCurrentRow(1);
+        dialogos.respuestas.enqueue(plataforma::vbYes);
+        w.CmdEliminar_Click();
+        EXPECT_EQ(dialogos.textosMostrados(), QStringList{"Realmente Desea eliminar a este usuario"});
+        EXPECT_EQ(textos(w.LstUsuarios), QStringList{"ANA"});
+    }
+    EXPECT_EQ(cuenta("TA_USUARIOS WHERE NOMBRE = ?", {"BETO"}), 0);
+    EXPECT_TRUE(CambiaClave(con(), " ana ", "nueva"));
+    EXPECT_EQ(*ClaveGuardada(con(), "ANA"), CodificaClave("nueva"));
+    EXPECT_FALSE(ClaveGuardada(con(), "CARLA").has_value());
+    EXPECT_FALSE(EliminaUsuario(con(), "CARLA"));
+    EXPECT_EQ(cuenta("TA_USUARIOS WHERE NOMBRE = ?", {"CARLA"}), 1);
+
+    FrmTareas t(*ctx, &menu.form);
+    struct Caso { const char* nombre; bool existe; };
+    for (const Caso& c : {Caso{"ANA", true}, {" ana ", true}, {"CARLA", false}}) {
+        dialogos.mostrados.clear();
+        t.TxtFields->setText(QString::fromLatin1(c.nombre));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(t.TxtFields, &enter);
+        EXPECT_EQ(dialogos.textosMostrados(), c.existe ? QStringList{} : QStringList{"El Usuario especificado no Existe!!!"}) << c.nombre;
+        EXPECT_EQ(t.usuarioCargado().isEmpty(), !c.existe) << c.nombre;
+        t.UtilTeb1_ButtonClick("CANCELAR");
+    }
+}
+
 // A grant that cannot be written leaves no user and no task; the entries stay;
 // neither the password nor its stored form reaches a message or the error log.
 TEST_P(VentanasSeguridad, AltaFallidaNoDejaNada)
