@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -444,6 +445,47 @@ TEST_P(VentanasSeguridad, UsuarioDesconocidoNoCargaNada)
     }
     w.UtilTeb1_ButtonClick("GRABAR"); // disabled in the idle state and nothing loaded anyway
     EXPECT_EQ(cuenta("TA_TAREAS"), 0);
+}
+
+// A NUL typed or pasted into the user box is refused as any other invalid
+// character: the user is looked up by what is left, with the window's own
+// message when there is none, never an engine error, and nothing is written.
+TEST_P(VentanasSeguridad, NulTecleadoOPegadoEnElUsuario)
+{
+    usuario("ANA", "a");
+    MenuFijo menu;
+    FrmTareas w(*ctx, &menu.form);
+    w.show();
+    QLineEdit* caja = w.TxtFields;
+    auto tecla = [&](int k, const QString& texto, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, k, m, texto);
+        QCoreApplication::sendEvent(caja, &e);
+    };
+    const QString nul(QChar(u'\0'));
+    struct Caso { QString tecleado, pegado, queda; const char* mensaje; };
+    const Caso casos[] = {
+        {QStringLiteral("A") + nul, QStringLiteral("N") + nul + QStringLiteral("A"), QStringLiteral("ANA"), nullptr},
+        {nul + QStringLiteral("a"), nul + QStringLiteral("na") + nul, QStringLiteral("ana"), nullptr},
+        {nul, nul + nul, QString(), nullptr},
+        {QStringLiteral("X") + nul, QStringLiteral("Y"), QStringLiteral("XY"), "El Usuario especificado no Existe!!!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.queda.toStdString());
+        dialogos.mostrados.clear();
+        caja->clear();
+        caja->setFocus();
+        for (QChar ch : c.tecleado) tecla(ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - u'A') : Qt::Key_unknown, QString(ch));
+        QApplication::clipboard()->setText(c.pegado);
+        tecla(Qt::Key_V, QString(), Qt::ControlModifier);
+        EXPECT_EQ(caja->text(), c.queda);
+        tecla(Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(dialogos.textosMostrados(), c.mensaje ? QStringList{QString::fromLatin1(c.mensaje)} : QStringList{});
+        EXPECT_EQ(w.usuarioCargado(), c.mensaje ? QString() : c.queda);
+        w.UtilTeb1_ButtonClick("CANCELAR");
+    }
+    EXPECT_FALSE(registro().contains(QStringLiteral("-2147217900"))) << registro().toStdString();
+    EXPECT_EQ(cuenta("TA_TAREAS"), 0);
+    EXPECT_EQ(cuenta("TA_USUARIOS"), 1);
 }
 
 TEST_P(VentanasSeguridad, GrabarTareasDeOtroUsuario)
