@@ -15,7 +15,7 @@ QVariant monto(const Moneda& m) { return QVariant::fromValue(m); }
 QVariant fecha(const QDate& d) { return d.isValid() ? QVariant(d) : QVariant(); }
 
 // The opening rows of one item (the asset, ID 0, or an improvement).
-void GrabarFilasApertura(Conexion& con, const GrabacionBien& g, qint64 codigo, qint64 id, double porcentajeAnual)
+void GrabarFilasApertura(Conexion& con, const GrabacionBien& g, qint64 codigo, qint64 id)
 {
     if (g.sinPlanilla || g.periodo == g.periodoActivo) return;
     // The fiscal years as created, in order: the last closed one is the row
@@ -55,7 +55,7 @@ void GrabarFilasApertura(Conexion& con, const GrabacionBien& g, qint64 codigo, q
                     {QStringLiteral("CA_VC"), costoInicio * p.coeficiente},
                     {QStringLiteral("COSTO"), monto(p.costoInicio)},
                     {QStringLiteral("COEFICIENTE"), p.coeficiente},
-                    {QStringLiteral("PORCENTAJE_DEP"), porcentajeAnual / 12.0 * double(p.meses)},
+                    {QStringLiteral("PORCENTAJE_DEP"), p.porcentajeAnual.aDoble() / 12.0 * double(p.meses)},
                     {QStringLiteral("DEP_EJERCICIO"), monto(p.depEjercicio)},
                     {QStringLiteral("DEP_ACUMULADA"), monto(p.depAcumulada)}};
     if (id == 0) fila.push_back({QStringLiteral("VALOR_RECUPERO"), monto(g.valorRecupero)});
@@ -99,7 +99,7 @@ ResultadoGrabacion GrabarBien(Conexion& con, const GrabacionBien& g)
                                                    {QStringLiteral("PERIODO"), g.periodo},
                                                    {QStringLiteral("VALOR_RECUPERO"), monto(g.valorRecupero)},
                                                    {QStringLiteral("PERIODO_TIEMPO"), 0}});
-        GrabarFilasApertura(con, g, r.codigo, 0, g.porcentaje);
+        GrabarFilasApertura(con, g, r.codigo, 0);
         break;
     }
     case ModoGrabacion::Mejora: {
@@ -119,7 +119,7 @@ ResultadoGrabacion GrabarBien(Conexion& con, const GrabacionBien& g)
                                                              {QStringLiteral("MES_OPERATIVO"), 0},
                                                              {QStringLiteral("TIPO_REG"), QString()},
                                                              {QStringLiteral("NRO_ASIENTO"), 0}});
-        GrabarFilasApertura(con, g, g.codigo, r.id, g.porcentajeMejora);
+        GrabarFilasApertura(con, g, g.codigo, r.id);
         break;
     }
     case ModoGrabacion::Baja: {

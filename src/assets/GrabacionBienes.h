@@ -23,6 +23,10 @@ struct PlanillaApertura {
     double coeficiente = 0;
     Moneda depEjercicio;
     Moneda depAcumulada;
+    // The annual percentage of the item the sheet belongs to (the asset's or
+    // the improvement's) read as an amount, four decimals, as the change
+    // window reads it: 100 / 3 shown as "33.3333333333333" depreciates 33.3333.
+    Moneda porcentajeAnual;
 };
 
 struct GrabacionBien {

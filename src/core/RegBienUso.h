@@ -3,8 +3,9 @@
 // reads back to fill its fields: every field but Motivo is a fixed-width text
 // (assigning cuts or blank-pads it to its width; reading trims it again), so
 // a record holds what the window showed, as text, within known widths.
-// The register window's dialog mode keeps one (FrmMA_BienesUso::BienUso); the
-// asset part of an entry line (LineaAsiento) is another, empty one.
+// The process keeps one, which the register window works on in either mode
+// (FrmMA_BienesUso::BienUsoDelProceso); the asset part of an entry line
+// (LineaAsiento) is another, empty one.
 #include <QString>
 
 namespace vexa {

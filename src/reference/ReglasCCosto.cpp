@@ -189,11 +189,14 @@ bool TieneMov(Conexion& con, const QString& cuenta)
 
 QString ConsultaPlanilla()
 {
+    // The codes joined trimmed on both sides: companion programs write these
+    // tables too, with blanks around the codes at times.
     return QStringLiteral(
         "SELECT MA_CUENTASCCOSTO.CODIGO, MA_CUENTAS.DESCRIPCION, MA_CUENTASCCOSTO.CCOSTO AS [C COSTOS], "
         "TA_CCOSTO.DESCRIPCION, MA_CUENTASCCOSTO.PORCENTAJE FROM MA_CUENTAS, MA_CUENTASCCOSTO, TA_CCOSTO "
-        "WHERE MA_CUENTASCCOSTO.CODIGO = MA_CUENTAS.CODIGO AND TA_CCOSTO.CODIGO = MA_CUENTASCCOSTO.CCOSTO "
-        "ORDER BY MA_CUENTASCCOSTO.CODIGO, MA_CUENTASCCOSTO.CCOSTO");
+        "WHERE UPPER(TRIM(MA_CUENTASCCOSTO.CODIGO)) = UPPER(TRIM(MA_CUENTAS.CODIGO)) "
+        "AND UPPER(TRIM(TA_CCOSTO.CODIGO)) = UPPER(TRIM(MA_CUENTASCCOSTO.CCOSTO)) "
+        "ORDER BY UPPER(TRIM(MA_CUENTASCCOSTO.CODIGO)), UPPER(TRIM(MA_CUENTASCCOSTO.CCOSTO))");
 }
 
 QString TituloPlanilla() { return QStringLiteral("Plan General de Cuentas, Centros de Costos"); }

@@ -56,7 +56,7 @@ QString MensajeMonedaNueva()
 QString MensajeConfirmaBaja() { return QStringLiteral("Confirma la baja de este registro?"); }
 QString MensajeBajaCentroCosto()
 {
-    return QStringLiteral("Si elimina un Centro de Costos, también Eliminará\nla asociación de Este a Cuentas!\n\n"
+    return QStringLiteral("Si elimina un Centro de Costos, también Eliminará\rla asociación de Este a Cuentas!\r\r"
                           "¿Realmente desea eliminarlo?");
 }
 QString MensajeSoloLectura(const QString& titulo)

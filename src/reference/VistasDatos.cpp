@@ -2,6 +2,8 @@
 
 #include "Utilidades.h"
 
+#include <QSet>
+
 namespace vexa::vistas {
 
 const std::vector<TipoVista>& TiposVista()
@@ -38,22 +40,41 @@ QString MensajeVistaNueva() { return QStringLiteral("La definicion ingresada no 
 
 int AnchoNombre() { return 50; }
 
+namespace {
+// Other programs of the suite read and write this table, with blanks around
+// a view's name at times (" Mayoristas"): the name is compared trimmed on
+// both sides, folded alike by the database (the table is small).
+const QString kPorNombre = QStringLiteral("UPPER(TRIM(NOMBRE)) = UPPER(?)");
+} // namespace
+
 QStringList NombresVistas(Conexion& con)
 {
+    // One name however it is stored.
     QStringList r;
-    Recordset rs = con.ObtenerRecordset(QStringLiteral("SELECT DISTINCT NOMBRE FROM TA_VISTAS ORDER BY NOMBRE"));
-    for (; !rs.eof(); rs.siguiente()) r << texto::recortar(rs.texto(QStringLiteral("NOMBRE")));
+    QSet<QString> vistos;
+    Recordset rs = con.ObtenerRecordset(QStringLiteral("SELECT NOMBRE FROM TA_VISTAS ORDER BY UPPER(TRIM(NOMBRE)), ID"));
+    for (; !rs.eof(); rs.siguiente()) {
+        const QString n = texto::recortar(rs.texto(QStringLiteral("NOMBRE")));
+        if (vistos.contains(n.toUpper())) continue;
+        vistos.insert(n.toUpper());
+        r << n;
+    }
     return r;
 }
 
 DefinicionVista LeerVista(Conexion& con, const QString& nombre)
 {
     DefinicionVista d;
-    Recordset rs = con.ObtenerRecordset(QStringLiteral("SELECT CAMPO, TIPOVISTA FROM TA_VISTAS WHERE NOMBRE = ? ORDER BY ID"),
+    Recordset rs = con.ObtenerRecordset(QStringLiteral("SELECT CAMPO, TIPOVISTA FROM TA_VISTAS WHERE ") + kPorNombre +
+                                            QStringLiteral(" ORDER BY ID"),
                                         {texto::recortar(nombre)});
+    QSet<QString> leidos; // a field stored under two forms of the name is one field
     for (; !rs.eof(); rs.siguiente()) {
         const QString campo = texto::recortar(rs.texto(QStringLiteral("CAMPO")));
-        if (!campo.isEmpty()) d.campos << rs.texto(QStringLiteral("CAMPO"));
+        if (!campo.isEmpty() && !leidos.contains(campo.toUpper())) {
+            leidos.insert(campo.toUpper());
+            d.campos << rs.texto(QStringLiteral("CAMPO"));
+        }
         // The last row's type is the one that stays chosen.
         d.tipo = texto::recortar(rs.texto(QStringLiteral("TIPOVISTA")));
     }
@@ -81,7 +102,7 @@ void GuardarVista(Conexion& con, const QString& nombre, const QStringList& campo
         if (!texto::recortar(c).isEmpty()) filas << texto::recortar(c);
     if (filas.isEmpty()) filas << QStringLiteral(""); // an empty text, not NULL
     Transaccion t(con);
-    con.EjecutarSQL(QStringLiteral("DELETE FROM TA_VISTAS WHERE NOMBRE = ?"), {n});
+    con.EjecutarSQL(QStringLiteral("DELETE FROM TA_VISTAS WHERE ") + kPorNombre, {n});
     for (const QString& c : filas)
         con.EjecutarSQL(QStringLiteral("INSERT INTO TA_VISTAS (NOMBRE, CAMPO, TIPOVISTA) VALUES (?, ?, ?)"), {n, c, tipo});
     t.confirmar();

@@ -9,10 +9,13 @@
 namespace vexa {
 
 namespace {
+// The users of this program: other programs of the suite write the table
+// too, with blanks around the program's name at times (" Rz731p").
+const QString kDeEsteSistema = QStringLiteral("UPPER(TRIM(SISTEMA)) = UPPER(?)");
 // The row of this program's user, found by its trimmed name in any case (the
 // stored name may carry the blanks it was typed with).
 // Both sides folded by the database itself, so that they fold alike.
-const char* kPorNombre = "UPPER(TRIM(NOMBRE)) = UPPER(?) AND SISTEMA = ?";
+const QString kPorNombre = QStringLiteral("UPPER(TRIM(NOMBRE)) = UPPER(?) AND ") + kDeEsteSistema;
 Params porNombre(const QString& nombre) { return {texto::recortar(nombre), NombreSistema()}; }
 } // namespace
 
@@ -24,7 +27,8 @@ QStringList UsuariosDelSistema(Conexion& con)
 {
     QStringList r;
     Recordset rs = con.ObtenerRecordset(
-        QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS WHERE UPPER(TRIM(NOMBRE)) <> ? AND SISTEMA = ? ORDER BY UPPER(TRIM(NOMBRE))"),
+        QStringLiteral("SELECT NOMBRE FROM TA_USUARIOS WHERE UPPER(TRIM(NOMBRE)) <> ? AND ") + kDeEsteSistema +
+            QStringLiteral(" ORDER BY UPPER(TRIM(NOMBRE))"),
         {UsuarioSupervisor(), NombreSistema()});
     for (; !rs.eof(); rs.siguiente()) r << rs.texto(QStringLiteral("NOMBRE"));
     return r;
@@ -48,7 +52,7 @@ QStringList UsuariosDeTodosLosSistemas(Conexion& con)
 
 bool ExisteUsuario(Conexion& con, const QString& nombre)
 {
-    return con.PrimeraFila(QStringLiteral("SELECT 1 FROM TA_USUARIOS WHERE ") + QLatin1String(kPorNombre), porNombre(nombre))
+    return con.PrimeraFila(QStringLiteral("SELECT 1 FROM TA_USUARIOS WHERE ") + kPorNombre, porNombre(nombre))
         .has_value();
 }
 
@@ -77,7 +81,7 @@ void CreaUsuario(Conexion& con, const QString& nombre, const QString& clave, con
 
 std::optional<QString> ClaveGuardada(Conexion& con, const QString& nombre)
 {
-    const auto f = con.PrimeraFila(QStringLiteral("SELECT PASSWORD FROM TA_USUARIOS WHERE ") + QLatin1String(kPorNombre),
+    const auto f = con.PrimeraFila(QStringLiteral("SELECT PASSWORD FROM TA_USUARIOS WHERE ") + kPorNombre,
                                    porNombre(nombre));
     if (!f) return std::nullopt;
     return Utilidades::NuloATexto(f->valor(QStringLiteral("PASSWORD")));
@@ -88,7 +92,7 @@ bool CambiaClave(Conexion& con, const QString& nombre, const QString& clave)
     Transaccion t(con);
     const int n = con.Actualizar(QStringLiteral("TA_USUARIOS"),
                                  {{QStringLiteral("PASSWORD"), CodificaClave(texto::recortar(clave))}},
-                                 QLatin1String(kPorNombre), porNombre(nombre));
+                                 kPorNombre, porNombre(nombre));
     t.confirmar();
     return n > 0;
 }
@@ -96,7 +100,7 @@ bool CambiaClave(Conexion& con, const QString& nombre, const QString& clave)
 bool EliminaUsuario(Conexion& con, const QString& nombre)
 {
     Transaccion t(con);
-    const int n = con.Eliminar(QStringLiteral("TA_USUARIOS"), QLatin1String(kPorNombre), porNombre(nombre));
+    const int n = con.Eliminar(QStringLiteral("TA_USUARIOS"), kPorNombre, porNombre(nombre));
     t.confirmar();
     return n > 0;
 }

@@ -40,7 +40,8 @@ GrabacionBien altaDePrueba(qint64 periodo, qint64 activo)
     g.descripcion = QStringLiteral("Rodado");
     g.periodo = periodo;
     g.valorRecupero = *Moneda::parsear("100");
-    g.planilla = {QDate(2024, 12, 31), 6, *Moneda::parsear("1200"), 1.5, *Moneda::parsear("90"), *Moneda::parsear("300")};
+    g.planilla = {QDate(2024, 12, 31), 6, *Moneda::parsear("1200"), 1.5, *Moneda::parsear("90"), *Moneda::parsear("300"),
+                  *Moneda::parsear("20")};
     return g;
 }
 
@@ -113,6 +114,7 @@ TEST_P(GrabacionBienesBD, ColumnasDelBienDeLaMejoraYDeLaPlanilla)
     con().Insertar("MA_BIENES", {{"CODIGO", 7}});
     GrabacionBien g = altaDePrueba(1, 3);
     g.porcentaje = 8.5;
+    g.planilla.porcentajeAnual = *Moneda::parsear("8.5");
     const ResultadoGrabacion r = GrabarBien(con(), g);
     EXPECT_EQ(r.codigo, 8); // the highest + 1, not the one shown
     auto b = con().PrimeraFila("SELECT * FROM MA_BIENES WHERE CODIGO = 8");

@@ -81,6 +81,34 @@ TEST_P(Vistas, NombresPredefinidosEnCualquierCaja)
     EXPECT_EQ(filas(QStringLiteral("Clientes")), antes);
 }
 
+// Rows written by another program carry blanks around the view's name, in
+// any case: the name is listed once, its fields are read once each whatever
+// form they are stored under, and a save replaces every form of it, other
+// views untouched.
+TEST_P(Vistas, NombreConBlancosEscritoPorOtroPrograma)
+{
+    struct Fila { const char* nombre; const char* campo; };
+    const Fila filasDeOtro[] = {
+        {" Mayoristas", "Categoría"}, {" MAYORISTAS ", "Condición de Compra Venta"}, {"mayoristas  ", "Limite de Crédito"}};
+    for (const Fila& f : filasDeOtro)
+        con().Insertar("TA_VISTAS", {{"NOMBRE", f.nombre}, {"CAMPO", QString::fromUtf8(f.campo)}, {"TIPOVISTA", "CL"}});
+    const QString deMayoristas = QStringLiteral("SELECT COUNT(*) FROM TA_VISTAS WHERE UPPER(TRIM(NOMBRE)) = 'MAYORISTAS'");
+    const QString deOtras = QStringLiteral("SELECT COUNT(*) FROM TA_VISTAS WHERE UPPER(TRIM(NOMBRE)) <> 'MAYORISTAS'");
+    ASSERT_EQ(contar(con(), deMayoristas), 5);
+    const int otras = contar(con(), deOtras);
+    EXPECT_EQ(NombresVistas(con()), (QStringList{"Bancos", "Clientes", "Mayoristas", "Proveedores"}));
+    for (const char* n : {"Mayoristas", " mayoristas ", "MAYORISTAS"}) {
+        const DefinicionVista d = LeerVista(con(), QString::fromLatin1(n));
+        EXPECT_EQ(d.campos, (QStringList{"Categoría", "Limite de Crédito", "Condición de Compra Venta"})) << n;
+        EXPECT_EQ(d.tipo, QStringLiteral("CL")) << n;
+    }
+    GuardarVista(con(), QStringLiteral("Mayoristas"), {QStringLiteral("Categoría")}, QStringLiteral("PR"));
+    EXPECT_EQ(contar(con(), deMayoristas), 1);
+    EXPECT_EQ(filas(QStringLiteral("Mayoristas")), QStringList{"Mayoristas|Categoría|PR"});
+    EXPECT_EQ(contar(con(), deOtras), otras);
+    EXPECT_EQ(NombresVistas(con()), (QStringList{"Bancos", "Clientes", "Mayoristas", "Proveedores"}));
+}
+
 TEST_P(Vistas, UnaFallaConservaLaDefinicionGuardada)
 {
     const QStringList antes = filas(QStringLiteral("Mayoristas"));

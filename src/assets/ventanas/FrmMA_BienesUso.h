@@ -29,9 +29,17 @@ class FrmMA_BienesUso : public VentanaBien {
     Q_PROPERTY(bool EsCargaInicial READ esCargaInicial WRITE setEsCargaInicial)
 
 public:
-    // 'registro': what the dialog mode opens on (the account whose assets it lists).
-    FrmMA_BienesUso(ContextoEmpresa& ctx, bool esCargaInicial, QWidget* parent = nullptr, const RegBienUso& registro = {});
+    // 'registro': the asset record the window works on (BienUso): what the
+    // dialog mode opens on (the account whose assets it lists) and what
+    // every accept leaves. The process's own one unless told otherwise.
+    FrmMA_BienesUso(ContextoEmpresa& ctx, bool esCargaInicial, QWidget* parent = nullptr,
+                    RegBienUso& registro = BienUsoDelProceso());
     ~FrmMA_BienesUso() override;
+
+    // The process's one asset record: kept from start to end, so that an
+    // asset accepted in one opening of the window (the initial load or the
+    // dialog) is there for the next opening and for whoever opened it.
+    static RegBienUso& BienUsoDelProceso();
 
     bool esCargaInicial() const { return EsCargaInicial; }
     // Set by the opener before the window is shown; the window never changes it.
@@ -76,8 +84,8 @@ public:
     void CmdBusoCancelar_Click();
     void CmdCancelar_Click();
 
-    // The record the dialog mode shows and fills on each accept (read by its opener).
-    RegBienUso BienUso;
+    // The record the dialog mode shows and every accept fills (read by its opener).
+    RegBienUso& BienUso;
 
     // Window state.
     bool EsCargaInicial = false;

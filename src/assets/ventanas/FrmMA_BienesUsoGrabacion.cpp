@@ -121,6 +121,8 @@ bienes::GrabacionBien FrmMA_BienesUso::leerGrabacion() const
     g.planilla.coeficiente = decimal(textoCalculo("COEFICIENTE"));
     g.planilla.depEjercicio = importe(textoCalculo("DEP_EJERCICIO"));
     g.planilla.depAcumulada = importe(textoCalculo("DEP_ACUMULADA"));
+    // The sheet is the improvement's while one is keyed on a stored asset.
+    g.planilla.porcentajeAnual = importe(texto(EsNovedad ? "NOVEDAD_PORCENTAJE" : "PORCENTAJE"));
     return g;
 }
 

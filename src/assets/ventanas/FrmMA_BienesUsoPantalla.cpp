@@ -88,11 +88,17 @@ const Def kBuso[] = {
 };
 } // namespace
 
-FrmMA_BienesUso::FrmMA_BienesUso(ContextoEmpresa& ctx, bool esCargaInicial, QWidget* parent, const RegBienUso& registro)
+FrmMA_BienesUso::FrmMA_BienesUso(ContextoEmpresa& ctx, bool esCargaInicial, QWidget* parent, RegBienUso& registro)
     : VentanaBien(ctx, parent), BienUso(registro), EsCargaInicial(esCargaInicial)
 {
     construir();
     Form_Load();
+}
+
+RegBienUso& FrmMA_BienesUso::BienUsoDelProceso()
+{
+    static RegBienUso registro;
+    return registro;
 }
 
 FrmMA_BienesUso::~FrmMA_BienesUso() = default;

@@ -46,7 +46,8 @@ void ControlesFormulario::SiguienteControl(QWidget* actual, int tecla)
 bool ControlesFormulario::FiltraTecla(const QLineEdit* campo, const QKeyEvent& e)
 {
     const QString t = e.text();
-    if (!campo || t.isEmpty() || t[0].isNull()) return false;
+    if (!campo || t.isEmpty()) return false;
+    if (t.contains(QChar(u'\0'))) return true; // no field takes it (CamposSinNulos.h)
     return FiltraTecla(campo, int(t[0].unicode())) == 0;
 }
 

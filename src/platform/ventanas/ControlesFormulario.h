@@ -40,7 +40,8 @@ public:
     static bool EsTeclaEnter(int tecla);
     // Moves the focus from 'actual' to the next control of its window's tab order.
     static void SiguienteControl(QWidget* actual, int tecla);
-    // True when the typed character is refused by the field's filter.
+    // True when the typed character is refused by the field's filter (a key
+    // carrying a NUL always is).
     static bool FiltraTecla(const QLineEdit* campo, const QKeyEvent& e);
     // Same rule on a character code (key-press handlers): the code, or 0 when refused.
     static int FiltraTecla(const QLineEdit* campo, int codigo);

@@ -2,6 +2,7 @@
 
 #include "ActivacionVentanas.h"
 #include "BotonesConEnter.h"
+#include "CamposSinNulos.h"
 
 #include "ListaConsultaQt.h"
 #include "ReportesQt.h"
@@ -253,6 +254,7 @@ void usarPlataformaQt()
     usarListaConsultaQt();
     devolverActivacionAlCerrar();
     enterPulsaBotones();
+    camposSinNulos();
 }
 
 } // namespace vexa::plataforma

@@ -11,8 +11,9 @@ namespace vexa::plataforma {
 void usarDialogosQt();
 // The window level's defaults of every seam: the program's language for dates
 // (fijarIdiomaPrograma), Qt's texts in Spanish (instalarTraduccionQt), the Qt
-// dialogs and the Qt printer. Called once the
-// application object exists.
+// dialogs and the Qt printer, and the watches every window shares (fields
+// without NUL characters among them). Called once the application object
+// exists.
 void usarPlataformaQt();
 
 // Parent window for the Qt dialogs (the main window once it exists).

@@ -28,6 +28,8 @@
 #include <QMouseEvent>
 #include <QPushButton>
 #include <QScrollBar>
+#include <QTabWidget>
+#include <QTableWidget>
 
 using namespace vexa;
 using namespace vexa::plataforma;
@@ -45,6 +47,7 @@ protected:
         fijarAhora(QDateTime(QDate(2026, 6, 15), QTime(10, 0)));
         instalarListaConsulta(&lista);
         registrarVentanasBienes();
+        FrmMA_BienesUso::BienUsoDelProceso() = RegBienUso(); // as at start-up
         EstadoInicio inicio;
         inicio.lineaComandos = QStringLiteral("/NoMostrarSlash;ADMIN");
         principal = std::make_unique<frmMDI>(inicio);
@@ -362,6 +365,61 @@ TEST_P(CargaInicialDesdeElMenu, ElCampoRechazadoTomaElFoco)
     EXPECT_EQ(mensajes(), QStringLiteral("La cuenta informada no tiene una Cuenta de Depreciacion del Ejercicio"));
     EXPECT_EQ(campoConFoco(), QStringLiteral("CUENTA_CONTABLE"));
     EXPECT_EQ(con().Escalar(QStringLiteral("SELECT COUNT(*) FROM MA_BIENES WHERE SERIE = 'AUTO-03'")).toLongLong(), 0);
+}
+
+// The register works on the process's one asset record: the asset accepted
+// in the initial load is there when the register is opened later as a
+// dialog (the main window's own command), which lists that asset's account;
+// what the dialog accepts is left in the same record for its opener.
+TEST_P(CargaInicialDesdeElMenu, ElBienAceptadoLlegaAlRegistroAbiertoDespues)
+{
+    FrmMA_BienesUso* w = abrirDesdeElMenu();
+    ASSERT_TRUE(w);
+    const QString codigo = w->buso(QStringLiteral("CODIGO"))->text();
+    teclearBienHastaLaPlanilla(QStringLiteral("AUTO-07"));
+    teclear("PERIODO_CALCULO", QStringLiteral("12"));
+    teclear("COSTO_INICIO", QStringLiteral("1200"));
+    teclear("DEP_ACUMULADA", QStringLiteral("240"));
+    teclear("FECHA_CIERRE", QStringLiteral("31/12/2025"));
+    clic(w->CmdBusoAceptar);
+    ASSERT_EQ(mensajes(), QString());
+    ASSERT_TRUE(con().PrimeraFila(QStringLiteral("SELECT 1 FROM MA_BIENES WHERE CODIGO = ?"), {codigo.toLongLong()}));
+    // The initial load left.
+    dlg.respuestas.enqueue(vbYes);
+    clic(w->CmdBusoCancelar);
+    EXPECT_EQ(mensajes(), QStringLiteral("¿Está seguro de abandonar la carga de datos?"));
+    dlg.mostrados.clear();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QApplication::processEvents();
+    ASSERT_FALSE(registro);
+
+    principal->MostrarBienesUso();
+    QApplication::processEvents();
+    auto* d = qobject_cast<FrmMA_BienesUso*>(
+        ControladorMenu::de(*principal)->servicios().ventanaAbierta(QStringLiteral("FrmMA_BienesUso")));
+    ASSERT_TRUE(d) << dlg.ultimo().toStdString();
+    EXPECT_FALSE(d->EsCargaInicial);
+    EXPECT_EQ(&d->BienUso, &FrmMA_BienesUso::BienUsoDelProceso());
+    EXPECT_EQ(d->BienUso.Serie.texto(), QStringLiteral("AUTO-07"));
+    EXPECT_EQ(d->BienUso.CuentaContable.texto(), QStringLiteral("1201010010001"));
+    // The accepted asset's account is listed, the new asset with it.
+    ASSERT_EQ(d->SSTab1->currentIndex(), 0);
+    int fila = -1;
+    for (int r = 0; r < d->FG_Bienes->rowCount(); ++r)
+        if (d->FG_Bienes->item(r, 1)->text() == codigo) fila = r;
+    ASSERT_GE(fila, 0);
+
+    // Chosen and accepted there: the dialog closes and the record holds it.
+    d->FG_Bienes->setCurrentCell(fila, 1);
+    registro = d;
+    clic(d->CmdModificar);
+    EXPECT_EQ(d->buso(QStringLiteral("CODIGO"))->text(), codigo);
+    clic(d->CmdBusoAceptar);
+    EXPECT_EQ(mensajes(), QString());
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    EXPECT_FALSE(registro);
+    EXPECT_EQ(FrmMA_BienesUso::BienUsoDelProceso().Codigo.texto(), codigo);
+    EXPECT_EQ(FrmMA_BienesUso::BienUsoDelProceso().Serie.texto(), QStringLiteral("AUTO-07"));
 }
 
 VEXA_AMBOS_MOTORES(CargaInicialDesdeElMenu);

@@ -664,6 +664,48 @@ TEST_P(VentanaBienes, AceptarGrabaElBienYDejaLaVentanaParaElSiguiente)
     EXPECT_TRUE(ventana->EsAlta);
 }
 
+// The sheet row depreciates the annual percentage read to four decimals, as
+// the change window stores it: a life of 3 years shows 100 / 3 whole and its
+// sheet stores 33.3333; the asset's own percentage keeps two decimals.
+TEST_P(VentanaBienes, LaPlanillaGuardaElPorcentajeConCuatroDecimales)
+{
+    struct Caso {
+        const char* vida;
+        const char* meses;
+        const char* porcentaje; // as the box shows it
+        const char* guardado;   // MA_BIENES.PORCENTAJE
+        double dep;             // MV_CALCULO_BIENES.PORCENTAJE_DEP
+    };
+    const Caso casos[] = {
+        {"3", "12", "33.3333333333333", "33.33", 33.3333},
+        {"7", "6", "14.2857142857143", "14.29", 14.2857 / 12 * 6},
+        {"6", "12", "16.6666666666667", "16.67", 16.6667},
+        {"5", "12", "20", "20.00", 20},
+    };
+    abrir();
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.vida);
+        const QString serie = QStringLiteral("VIDA-") + QString::fromLatin1(c.vida);
+        ASSERT_EQ(enter("CUENTA_CONTABLE", "1201010010001"), QString());
+        ASSERT_EQ(enter("FECHA_COMPRA", "10/03/2025"), QString());
+        ASSERT_EQ(enter("VIDA_UTIL", QString::fromLatin1(c.vida)), QString());
+        EXPECT_EQ(buso("PORCENTAJE")->text(), QString::fromLatin1(c.porcentaje));
+        ASSERT_EQ(enter("PERIODO", "1"), QString());
+        completarBienYPlanilla(serie.toLatin1().constData());
+        calculo("PERIODO_CALCULO")->setText(QString::fromLatin1(c.meses));
+        calculo("DEP_ACUMULADA")->setText(QStringLiteral("1200"));
+        ventana->CmdBusoAceptar->click();
+        ASSERT_EQ(mensajes(dlg), QString());
+        const auto b = con().PrimeraFila("SELECT CODIGO, PORCENTAJE FROM MA_BIENES WHERE SERIE = ?", {serie});
+        ASSERT_TRUE(b);
+        EXPECT_EQ(b->texto("PORCENTAJE"), QString::fromLatin1(c.guardado));
+        const auto h = con().PrimeraFila("SELECT PORCENTAJE_DEP FROM MV_CALCULO_BIENES WHERE CODIGO = ? AND PERIODO = 1",
+                                         {b->entero("CODIGO")});
+        ASSERT_TRUE(h);
+        EXPECT_DOUBLE_EQ(h->doble("PORCENTAJE_DEP"), c.dep);
+    }
+}
+
 // Another station stores the number this window proposed while the operator
 // types: Accept stores the asset under the next number and says which.
 TEST_P(VentanaBienes, NumeroTomadoPorOtroPuestoSeAvisaAlAceptar)

@@ -5,6 +5,7 @@
 #include "UtilidadesVentanas.h"
 
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QDialog>
 #include <QContextMenuEvent>
@@ -126,6 +127,61 @@ TEST(ArregloCajas, FiltroDeCaracteres)
         {&fecha, '/', '/'}, {&fecha, '+', 0}, {&libre, 'a', 'a'}, {&libre, 0x00D1, 0x00D1},
     };
     for (const Caso& c : casos) EXPECT_EQ(ControlesFormulario::FiltraTecla(c.caja, c.codigo), c.queda) << c.codigo;
+}
+
+// No line edit keeps a NUL, however it comes (the program starts the watch,
+// as the test program does): a key that is a NUL alone types nothing, and any
+// other NUL is dropped from what is typed, pasted or set, the caret staying
+// after what it followed; the key filter refuses a key carrying one.
+TEST(ControlesFormulario, NingunaCajaGuardaUnNul)
+{
+    const QString nul(QChar(u'\0'));
+    QWidget w;
+    auto* caja = new QLineEdit(&w);
+    auto* lista = new QComboBox(&w);
+    lista->setEditable(true);
+    auto* antesDeMostrar = new QLineEdit(&w);
+    antesDeMostrar->setText(QStringLiteral("A") + nul + QStringLiteral("B"));
+    w.show();
+    EXPECT_EQ(antesDeMostrar->text(), QStringLiteral("AB"));
+
+    enum Accion { Tecla, Pegar, Poner };
+    struct Caso { QLineEdit* caja; Accion accion; QString entra; QString queda; int cursor; };
+    const Caso casos[] = {
+        {caja, Tecla, nul, QStringLiteral("AB"), 1},
+        {caja, Tecla, QStringLiteral("1") + nul + QStringLiteral("2"), QStringLiteral("A12B"), 3},
+        {caja, Pegar, QStringLiteral("N") + nul + QStringLiteral("A"), QStringLiteral("ANAB"), 3},
+        {caja, Pegar, nul + nul, QStringLiteral("AB"), 1},
+        {caja, Poner, nul + QStringLiteral("X") + nul + QStringLiteral("Y"), QStringLiteral("XY"), 2},
+        {lista->lineEdit(), Pegar, QStringLiteral("N") + nul + QStringLiteral("A"), QStringLiteral("ANAB"), 3},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(int(&c - casos));
+        c.caja->setText(QStringLiteral("AB"));
+        c.caja->setCursorPosition(1);
+        c.caja->setFocus();
+        c.caja->setModified(false);
+        if (c.accion == Tecla) {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.entra);
+            QApplication::sendEvent(c.caja, &e);
+        } else if (c.accion == Pegar) {
+            QApplication::clipboard()->setText(c.entra);
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_V, Qt::ControlModifier);
+            QApplication::sendEvent(c.caja, &e);
+        } else {
+            c.caja->setText(c.entra);
+        }
+        EXPECT_EQ(c.caja->text(), c.queda);
+        EXPECT_EQ(c.caja->cursorPosition(), c.cursor);
+        // What the operator typed or pasted is still a change of theirs.
+        if (c.accion != Poner && c.queda != QStringLiteral("AB")) EXPECT_TRUE(c.caja->isModified());
+    }
+
+    struct Filtro { QString texto; bool rechazada; };
+    for (const Filtro& f : {Filtro{nul, true}, {QStringLiteral("a") + nul, true}, {QStringLiteral("a"), false}}) {
+        QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, f.texto);
+        EXPECT_EQ(ControlesFormulario::FiltraTecla(caja, e), f.rechazada) << f.texto.size();
+    }
 }
 
 // Enter moves on to the next control of the window's tab order; a control

@@ -12,6 +12,7 @@
 #include <QFileDialog>
 #include <QFileInfo>
 #include <QHeaderView>
+#include <QLabel>
 #include <QTreeView>
 #include <QDialog>
 #include <QLocale>
@@ -235,6 +236,38 @@ TEST(DialogosQt, EnterDaElBotonPredeterminadoYEscapeDaNo)
         EXPECT_EQ(dialogos().MsgBox(QStringLiteral("¿Desea continuar?"), c.estilo, QStringLiteral("Prueba")), c.respuesta);
         EXPECT_TRUE(vista);
     }
+    instalarDialogos(previo);
+}
+
+// The messages of more than one line break them with carriage returns: the
+// box shows each part on a line of its own, an empty one between two returns.
+TEST(DialogosQt, ElRetornoDeCarroParteLasLineasDelCuadro)
+{
+    Dialogos* previo = dialogosInstalados();
+    instalarDialogos(nullptr); // the Qt boxes
+    const QString texto = QStringLiteral("Si elimina un Centro de Costos, también Eliminará\rla asociación de Este a Cuentas!\r\r"
+                                         "¿Realmente desea eliminarlo?");
+    int alto = -1, renglon = 0;
+    QTimer t;
+    t.setInterval(5);
+    QObject::connect(&t, &QTimer::timeout, [&] {
+        for (QWidget* x : QApplication::topLevelWidgets()) {
+            auto* box = qobject_cast<QMessageBox*>(x);
+            if (!box || !box->isVisible()) continue;
+            t.stop();
+            if (auto* l = box->findChild<QLabel*>(QStringLiteral("qt_msgbox_label"))) {
+                alto = l->sizeHint().height();
+                renglon = l->fontMetrics().lineSpacing();
+            }
+            box->buttons().value(1)->click(); // No
+            return;
+        }
+    });
+    t.start();
+    EXPECT_EQ(dialogos().MsgBox(texto, vbYesNo | vbExclamation, QStringLiteral("Aviso al operador")), vbNo);
+    ASSERT_GT(renglon, 0) << "no box";
+    EXPECT_GE(alto, 4 * renglon - 4); // four lines, the third empty
+    EXPECT_LT(alto, 5 * renglon);
     instalarDialogos(previo);
 }
 

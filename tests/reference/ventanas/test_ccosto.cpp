@@ -17,6 +17,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QKeyEvent>
 #include <QLabel>
 #include <QLineEdit>
@@ -181,6 +182,53 @@ TEST_P(VentanaCCosto, CargaDeLaCuenta)
     EXPECT_EQ(cuenta("1101010010001"), QString());
     EXPECT_TRUE(ventana->Nuevo);
     EXPECT_FALSE(habilitado("BORRAR"));
+}
+
+// A NUL typed or pasted into the account box, or pasted into a centre's
+// cell, is refused as any other invalid character: what is left is looked up,
+// with no engine error, and nothing is written.
+TEST_P(VentanaCCosto, NulTecleadoOPegadoEnLaCuentaYElCentro)
+{
+    abrir();
+    const QString nul(QChar(u'\0'));
+    auto tecla = [](QWidget* w, int k, const QString& texto, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, k, m, texto);
+        QApplication::sendEvent(w, &e);
+    };
+    auto pegar = [&](QWidget* w, const QString& texto) {
+        QApplication::clipboard()->setText(texto);
+        tecla(w, Qt::Key_V, QString(), Qt::ControlModifier);
+    };
+    const QStringList antes = guardadas(kFletes);
+    QLineEdit* caja = (*ventana->txtCuenta)[0];
+    caja->setFocus();
+    for (QChar ch : QStringLiteral("5101") + nul + QStringLiteral("01"))
+        tecla(caja, ch.isDigit() ? Qt::Key_0 + ch.digitValue() : Qt::Key_unknown, QString(ch));
+    tecla(caja, Qt::Key_unknown, nul);
+    pegar(caja, QStringLiteral("001") + nul + QStringLiteral("0002") + nul);
+    EXPECT_EQ(caja->text(), kFletes);
+    tecla(caja, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(dlg.mostrados.isEmpty()) << dlg.ultimo().toStdString();
+    ASSERT_TRUE(ventana->EnEdicion);
+    EXPECT_EQ(ventana->lblDescripcion->text(), "Fletes y Acarreos");
+
+    // The next row's code cell refuses a paste with a NUL whole, as one with
+    // any character its filter refuses; a key that is a NUL types nothing.
+    GrillaEditable* g = ventana->FGCCosto;
+    g->setCurrentCell(3, 1);
+    g->abrirEditor(32);
+    ASSERT_TRUE(g->editando());
+    ventana->BrwTxt->clear();
+    ventana->BrwTxt->setFocus();
+    pegar(ventana->BrwTxt, QStringLiteral("0") + nul + QStringLiteral("1"));
+    tecla(ventana->BrwTxt, Qt::Key_unknown, nul);
+    EXPECT_EQ(ventana->BrwTxt->text(), QString());
+    tecla(ventana->BrwTxt, Qt::Key_1, QStringLiteral("1"));
+    tecla(ventana->BrwTxt, Qt::Key_Return, QStringLiteral("\r"));
+    EXPECT_TRUE(dlg.mostrados.isEmpty()) << dlg.ultimo().toStdString();
+    EXPECT_EQ(grilla(4, 1), QStringLiteral("0001"));
+    EXPECT_EQ(grilla(4, 2), QStringLiteral("Administración"));
+    EXPECT_EQ(guardadas(kFletes), antes);
 }
 
 TEST_P(VentanaCCosto, CentrosDeCosto)
@@ -514,6 +562,37 @@ TEST_P(VentanaCCosto, PlanillaYMenu)
     EXPECT_TRUE(f->Menu);
     EXPECT_TRUE(f->property("Menu").toBool());
     EXPECT_TRUE((*f->txtCuenta)[0]->text().isEmpty());
+}
+
+// Companion programs write the distribution and the centres with blanks
+// around the codes: the sheet joins them trimmed on both sides, so each share
+// is listed with its account and its centre, and one whose account or centre
+// is missing is not.
+TEST_P(VentanaCCosto, PlanillaUneLosCodigosSinBlancos)
+{
+    con().Insertar("TA_CCOSTO", {{"CODIGO", " 05 "}, {"DESCRIPCION", "Calidad"}}); // the width left for blanks
+    struct Caso { QString cuenta, centro; const char* descripcion; }; // null: not listed
+    const Caso casos[] = {
+        {QStringLiteral(" ") + kCompras, QStringLiteral("0004"), "Logística"},
+        {kCompras + QStringLiteral(" "), QStringLiteral("05"), "Calidad"},
+        {kFletes, QStringLiteral(" 05 "), "Calidad"},
+        {QStringLiteral(" ") + kFletes + QStringLiteral(" "), QStringLiteral("0001"), "Administración"},
+        {QStringLiteral("5101010019999"), QStringLiteral("0001"), nullptr},
+        {kFletes, QStringLiteral("0009"), nullptr},
+    };
+    QStringList esperado;
+    for (const Fila& f : con().ObtenerRecordset(ccosto::ConsultaPlanilla()).todas())
+        esperado << f.valor(0).toString().trimmed() + u'|' + f.valor(2).toString().trimmed() + u'|' + f.valor(3).toString();
+    for (const Caso& c : casos) {
+        con().Insertar("MA_CUENTASCCOSTO", {{"CODIGO", c.cuenta}, {"CCOSTO", c.centro}, {"PORCENTAJE", 10.0}});
+        if (c.descripcion)
+            esperado << c.cuenta.trimmed() + u'|' + c.centro.trimmed() + u'|' + QString::fromUtf8(c.descripcion);
+    }
+    QStringList listado;
+    for (const Fila& f : con().ObtenerRecordset(ccosto::ConsultaPlanilla()).todas())
+        listado << f.valor(0).toString().trimmed() + u'|' + f.valor(2).toString().trimmed() + u'|' + f.valor(3).toString();
+    esperado.sort();
+    EXPECT_EQ(listado, esperado); // in account and centre order
 }
 
 // Two connections saving the same account at once leave one whole set.

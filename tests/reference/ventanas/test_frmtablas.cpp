@@ -169,7 +169,11 @@ TEST_P(FrmTablas, BorrarCentroDeCostoPreguntaDosVeces)
     EXPECT_EQ(dlg.mostrados[0].texto, QStringLiteral("Confirma la baja de este registro?"));
     EXPECT_EQ(dlg.mostrados[0].titulo, QStringLiteral("Atención!"));
     EXPECT_EQ(dlg.mostrados[0].estilo, vbYesNo | vbExclamation | vbDefaultButton2);
-    EXPECT_TRUE(dlg.mostrados[1].texto.startsWith(QStringLiteral("Si elimina un Centro de Costos, también Eliminará")));
+    // Lines broken by carriage returns, as the other messages of more than one line.
+    EXPECT_EQ(dlg.mostrados[1].texto, QStringLiteral("Si elimina un Centro de Costos, también Eliminará\rla asociación de Este a "
+                                                     "Cuentas!\r\r¿Realmente desea eliminarlo?"));
+    EXPECT_EQ(dlg.mostrados[1].titulo, QStringLiteral("Aviso al operador"));
+    EXPECT_EQ(dlg.mostrados[1].estilo, vbYesNo | vbExclamation);
     EXPECT_EQ(contar(con(), cuentas), 2);
     EXPECT_EQ(descripcion("TA_CCOSTO", "0001"), QStringLiteral("Administración"));
     EXPECT_EQ(campo(0), QStringLiteral("0001")); // the first row shown again

@@ -22,6 +22,7 @@
 
 #include <QAction>
 #include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QKeyEvent>
 #include <QRegularExpression>
@@ -309,6 +310,46 @@ TEST_P(VentanasSeguridad, EliminarUsuario)
     EXPECT_EQ(w.LstUsuarios->count(), 0);
 }
 
+// Users written by another program carry blanks around this program's name
+// (" Rz731p ", in any case): they are this program's users in the users
+// window and in the task window, and the password change and the deletion
+// reach them; another program's user stays out of both.
+TEST_P(VentanasSeguridad, UsuariosConElSistemaEntreBlancos)
+{
+    usuario("ANA", "a", " Rz731p");
+    usuario("BETO", "b", " rz731p ");
+    usuario("CARLA", "c", "Rz731r ");
+    MenuFijo menu;
+    {
+        frmTA_Usuarios w(*ctx, &menu.form);
+        ASSERT_EQ(w.paso(), 2); // users exist: no first-user set-up
+        EXPECT_EQ(textos(w.LstUsuarios), (QStringList{"ANA", "BETO"}));
+        w.LstUsuarios->setCurrentRow(1);
+        dialogos.respuestas.enqueue(plataforma::vbYes);
+        w.CmdEliminar_Click();
+        EXPECT_EQ(dialogos.textosMostrados(), QStringList{"Realmente Desea eliminar a este usuario"});
+        EXPECT_EQ(textos(w.LstUsuarios), QStringList{"ANA"});
+    }
+    EXPECT_EQ(cuenta("TA_USUARIOS WHERE NOMBRE = ?", {"BETO"}), 0);
+    EXPECT_TRUE(CambiaClave(con(), " ana ", "nueva"));
+    EXPECT_EQ(*ClaveGuardada(con(), "ANA"), CodificaClave("nueva"));
+    EXPECT_FALSE(ClaveGuardada(con(), "CARLA").has_value());
+    EXPECT_FALSE(EliminaUsuario(con(), "CARLA"));
+    EXPECT_EQ(cuenta("TA_USUARIOS WHERE NOMBRE = ?", {"CARLA"}), 1);
+
+    FrmTareas t(*ctx, &menu.form);
+    struct Caso { const char* nombre; bool existe; };
+    for (const Caso& c : {Caso{"ANA", true}, {" ana ", true}, {"CARLA", false}}) {
+        dialogos.mostrados.clear();
+        t.TxtFields->setText(QString::fromLatin1(c.nombre));
+        QKeyEvent enter(QEvent::KeyPress, Qt::Key_Return, Qt::NoModifier);
+        QCoreApplication::sendEvent(t.TxtFields, &enter);
+        EXPECT_EQ(dialogos.textosMostrados(), c.existe ? QStringList{} : QStringList{"El Usuario especificado no Existe!!!"}) << c.nombre;
+        EXPECT_EQ(t.usuarioCargado().isEmpty(), !c.existe) << c.nombre;
+        t.UtilTeb1_ButtonClick("CANCELAR");
+    }
+}
+
 // A grant that cannot be written leaves no user and no task; the entries stay;
 // neither the password nor its stored form reaches a message or the error log.
 TEST_P(VentanasSeguridad, AltaFallidaNoDejaNada)
@@ -404,6 +445,47 @@ TEST_P(VentanasSeguridad, UsuarioDesconocidoNoCargaNada)
     }
     w.UtilTeb1_ButtonClick("GRABAR"); // disabled in the idle state and nothing loaded anyway
     EXPECT_EQ(cuenta("TA_TAREAS"), 0);
+}
+
+// A NUL typed or pasted into the user box is refused as any other invalid
+// character: the user is looked up by what is left, with the window's own
+// message when there is none, never an engine error, and nothing is written.
+TEST_P(VentanasSeguridad, NulTecleadoOPegadoEnElUsuario)
+{
+    usuario("ANA", "a");
+    MenuFijo menu;
+    FrmTareas w(*ctx, &menu.form);
+    w.show();
+    QLineEdit* caja = w.TxtFields;
+    auto tecla = [&](int k, const QString& texto, Qt::KeyboardModifiers m = Qt::NoModifier) {
+        QKeyEvent e(QEvent::KeyPress, k, m, texto);
+        QCoreApplication::sendEvent(caja, &e);
+    };
+    const QString nul(QChar(u'\0'));
+    struct Caso { QString tecleado, pegado, queda; const char* mensaje; };
+    const Caso casos[] = {
+        {QStringLiteral("A") + nul, QStringLiteral("N") + nul + QStringLiteral("A"), QStringLiteral("ANA"), nullptr},
+        {nul + QStringLiteral("a"), nul + QStringLiteral("na") + nul, QStringLiteral("ana"), nullptr},
+        {nul, nul + nul, QString(), nullptr},
+        {QStringLiteral("X") + nul, QStringLiteral("Y"), QStringLiteral("XY"), "El Usuario especificado no Existe!!!"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.queda.toStdString());
+        dialogos.mostrados.clear();
+        caja->clear();
+        caja->setFocus();
+        for (QChar ch : c.tecleado) tecla(ch.isLetter() ? Qt::Key_A + (ch.toUpper().unicode() - u'A') : Qt::Key_unknown, QString(ch));
+        QApplication::clipboard()->setText(c.pegado);
+        tecla(Qt::Key_V, QString(), Qt::ControlModifier);
+        EXPECT_EQ(caja->text(), c.queda);
+        tecla(Qt::Key_Return, QStringLiteral("\r"));
+        EXPECT_EQ(dialogos.textosMostrados(), c.mensaje ? QStringList{QString::fromLatin1(c.mensaje)} : QStringList{});
+        EXPECT_EQ(w.usuarioCargado(), c.mensaje ? QString() : c.queda);
+        w.UtilTeb1_ButtonClick("CANCELAR");
+    }
+    EXPECT_FALSE(registro().contains(QStringLiteral("-2147217900"))) << registro().toStdString();
+    EXPECT_EQ(cuenta("TA_TAREAS"), 0);
+    EXPECT_EQ(cuenta("TA_USUARIOS"), 1);
 }
 
 TEST_P(VentanasSeguridad, GrabarTareasDeOtroUsuario)

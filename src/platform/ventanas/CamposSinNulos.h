@@ -1,0 +1,14 @@
+#pragma once
+// No field keeps the NUL character (code 0). The database refuses to bind a
+// text that holds one, so a field with it would make every lookup and save
+// that reads it fail with an engine error. Every line edit of every window
+// (data fields, grid editors, editable lists) drops it as it arrives: typed
+// (a key whose text carries it), pasted, dropped or set by the program; the
+// rest of the text stays, and the caret stays after what it followed. A key
+// that is a NUL alone types nothing, as any other invalid key.
+namespace vexa::plataforma {
+
+// Installs the watch on the application (once; usarPlataformaQt calls it).
+void camposSinNulos();
+
+} // namespace vexa::plataforma
