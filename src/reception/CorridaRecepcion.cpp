@@ -46,10 +46,8 @@ ResultadoCorrida RecibirInterface(ContextoEmpresa& ctx, const QString& definicio
             throw ErrorVexa(3021, QStringLiteral("El nombre informado no es correcto"));
         auto lector = std::make_shared<LectorInterfaz>(archivo, recepcion.definicion());
         lector->setOmitirVacias(true);
-        if (!lector->abrir()) {
-            if (!lector->noEsTexto()) throw ErrorVexa(53, lector->error());
+        if (!AbrirParaRecibir(*lector, r.error)) {
             r.fin = ResultadoCorrida::Fin::Rechazada;
-            r.error = lector->error();
             return r;
         }
         if (alLeer) alLeer(lector);

@@ -102,10 +102,8 @@ ResultadoCorridaVexa RecibirVexa(ContextoEmpresa& ctx, const QString& archivo, P
     try {
         LectorInterfaz lector(archivo);
         lector.setOmitirVacias(true);
-        if (!lector.abrir()) {
-            if (!lector.noEsTexto()) throw ErrorVexa(53, lector.error());
+        if (!AbrirParaRecibir(lector, r.error)) {
             r.fin = ResultadoCorridaVexa::Fin::Rechazada;
-            r.error = lector.error();
             return r;
         }
         r.idRecepcion = testigo.Reservar(archivo, UsuarioRecepcion(ctx));

@@ -508,10 +508,8 @@ ResultadoCorrida RecibirCuentas(ContextoEmpresa& ctx, const QString& definicion,
         }
         auto lector = std::make_shared<LectorInterfaz>(archivo);
         lector->setOmitirVacias(true);
-        if (!lector->abrir()) {
-            if (!lector->noEsTexto()) throw ErrorVexa(53, lector->error());
+        if (!AbrirParaRecibir(*lector, r.error)) {
             r.fin = ResultadoCorrida::Fin::Rechazada;
-            r.error = lector->error();
             return r;
         }
         if (op.alLeer) op.alLeer(lector);

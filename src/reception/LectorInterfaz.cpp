@@ -2,6 +2,7 @@
 
 #include "ArchivoSQLite.h"
 #include "DefinicionInterfaz.h"
+#include "Errores.h"
 #include "Windows1252.h"
 
 #include <QDir>
@@ -507,6 +508,14 @@ QString MensajeNoEsTexto(const QString& ruta)
 {
     return QStringLiteral("El archivo ") + nombre(ruta) +
            QStringLiteral(" no es un archivo de texto: no se recibió ninguna línea; elija el archivo a recibir.");
+}
+
+bool AbrirParaRecibir(LectorInterfaz& lector, QString& rechazo)
+{
+    if (lector.abrir()) return true;
+    if (!lector.noEsTexto()) throw ErrorVexa(53, lector.error());
+    rechazo = lector.error();
+    return false;
 }
 
 qint64 largoMaximoLinea(const DefinicionInterfaz& def)

@@ -171,6 +171,11 @@ private:
 // The refusal of a file that is not text, naming it.
 QString MensajeNoEsTexto(const QString& ruta);
 
+// Opens a run's file: true when it can be received; false when it is refused
+// whole as not text (the message in 'rechazo'); throws ErrorVexa 53 with the
+// reader's message when it cannot be read at all.
+bool AbrirParaRecibir(LectorInterfaz& lector, QString& rechazo);
+
 // The cap for a definition's files: the total width of its fields for a
 // fixed-width definition (when that is positive), else kLargoMaximoDelimitado.
 qint64 largoMaximoLinea(const DefinicionInterfaz& def);
