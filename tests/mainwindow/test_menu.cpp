@@ -14,6 +14,7 @@
 #include "DespachoMenu.h"
 #include "EstadoGlobal.h"
 #include "Entorno.h"
+#include "GrillaConsulta.h"
 #include "MenuPrincipal.h"
 #include "frmMDI.h"
 #include "RegistroVentanas.h"
@@ -35,7 +36,7 @@
 #include <QMenu>
 #include <QMenuBar>
 #include <QSet>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QApplication>
@@ -618,15 +619,14 @@ TEST_P(ChequeosReales, PlanillaDeRegistracionesSoloDiarioYResumen)
     EXPECT_EQ(visor->windowTitle(), "Registraciones");
     // Within the screen however wide its columns: the table scrolls sideways.
     EXPECT_LE(visor->width(), ventanas::AnchoDisponible());
-    auto* grilla = visor->findChild<QTableWidget*>();
+    QTableView* grilla = prueba::grillaDe(visor.get());
     ASSERT_TRUE(grilla);
-    EXPECT_EQ(grilla->rowCount(), 2);
+    EXPECT_EQ(prueba::filasGrilla(grilla), 2);
     // The headings as the schema writes them, whatever the engine folds them to.
-    QStringList titulos;
-    for (int c = 0; c < grilla->columnCount(); ++c) titulos << grilla->horizontalHeaderItem(c)->text();
+    const QStringList titulos = prueba::cabecerasGrilla(grilla);
     EXPECT_EQ(titulos.join('|'), "FECHA|MES_OPERATIVO|NUMERO ASIENTO|CUENTA|TC|SUCURSAL|NUMERO|LETRA|DEBE-HABER|IMPORTE|LINEA|EJERCICIO|CONCEPTO")
         << titulos.join('|').toStdString();
-    const int columnas = grilla->columnCount();
+    const int columnas = int(titulos.size());
     // Each heading whole, the sort arrow beside it (as Qt measures a section).
     for (int c = 0; c < columnas; ++c)
         EXPECT_GE(grilla->columnWidth(c), grilla->horizontalHeader()->sectionSizeHint(c)) << titulos[c].toStdString();
@@ -635,12 +635,10 @@ TEST_P(ChequeosReales, PlanillaDeRegistracionesSoloDiarioYResumen)
     con().EjecutarSQL("DELETE FROM MV_ASIENTOS");
     std::unique_ptr<QWidget> visorVacio(VisorConsulta::Mostrar(con(), s.sql, s.params, "Registraciones"));
     ASSERT_TRUE(visorVacio);
-    auto* grillaVacia = visorVacio->findChild<QTableWidget*>();
+    QTableView* grillaVacia = prueba::grillaDe(visorVacio.get());
     ASSERT_TRUE(grillaVacia);
-    EXPECT_EQ(grillaVacia->rowCount(), 0);
-    ASSERT_EQ(grillaVacia->columnCount(), columnas);
-    for (int c = 0; c < columnas; ++c)
-        EXPECT_EQ(grillaVacia->horizontalHeaderItem(c)->text(), grilla->horizontalHeaderItem(c)->text()) << c;
+    EXPECT_EQ(prueba::filasGrilla(grillaVacia), 0);
+    EXPECT_EQ(prueba::cabecerasGrilla(grillaVacia), titulos);
     dlg.mostrados.clear();
     EXPECT_EQ(VisorConsulta::Mostrar(con(), "SELECT NADA FROM TABLA_QUE_NO_EXISTE", {}, "x"), nullptr);
     EXPECT_EQ(dlg.mostrados.size(), 1);

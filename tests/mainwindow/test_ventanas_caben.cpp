@@ -10,6 +10,7 @@
 #include "Dialogos.h"
 #include "DialogosQt.h"
 #include "EstadoGlobal.h"
+#include "GrillaConsulta.h"
 #include "FrmInterface.h"
 #include "LBF_DBPWD.h"
 #include "MenuPrincipal.h"
@@ -244,32 +245,26 @@ TEST_P(VentanasCaben, LaPlanillaDeRegistracionesMuestraFechasYNumerosComoSeGuard
                                    {"FECHA", QDate(2026, 5, 7)}, {"CUENTA", "1101010010001"}, {"[DEBE-HABER]", "D"},
                                    {"IMPORTE", QVariant::fromValue(*Moneda::parsear("1234.5"))}, {"DETALLE", "Cobranza"}});
     abrir("mnu_planillaReg", "");
-    QTableWidget* t = nullptr;
-    for (QWidget* x : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(x); d && d->isVisible() && d->windowTitle() == "Registraciones") t = d->findChild<QTableWidget*>();
+    QTableView* t = prueba::grillaVisible("Registraciones");
     ASSERT_TRUE(t) << dlg.ultimo().toStdString();
     procesarEventos();
     QHash<QString, int> col;
-    for (int c = 0; c < t->columnCount(); ++c) col.insert(t->horizontalHeaderItem(c)->text().toUpper(), c);
+    const QStringList titulos = prueba::cabecerasGrilla(t);
+    for (int c = 0; c < titulos.size(); ++c) col.insert(titulos[c].toUpper(), c);
     ASSERT_TRUE(col.contains("FECHA") && col.contains("NUMERO ASIENTO") && col.contains("IMPORTE") && col.contains("CUENTA"));
-    int fila = -1;
-    for (int f = 0; f < t->rowCount(); ++f)
-        if (t->item(f, col["NUMERO ASIENTO"])->text() == "1234") fila = f;
+    const int fila = int(prueba::columnaGrilla(t, col["NUMERO ASIENTO"]).indexOf("1234"));
     ASSERT_GE(fila, 0) << "the number is written without a thousands mark";
-    EXPECT_EQ(t->item(fila, col["FECHA"])->text(), "07/05/2026");
-    EXPECT_TRUE(t->item(fila, col["IMPORTE"])->text().startsWith("1234.5")) << t->item(fila, col["IMPORTE"])->text().toStdString();
-    for (int f = 0; f < t->rowCount(); ++f)
-        EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4}$").match(t->item(f, col["FECHA"])->text()).hasMatch())
-            << t->item(f, col["FECHA"])->text().toStdString();
+    EXPECT_EQ(prueba::celdaGrilla(t, fila, col["FECHA"]), "07/05/2026");
+    EXPECT_TRUE(prueba::celdaGrilla(t, fila, col["IMPORTE"]).startsWith("1234.5")) << prueba::celdaGrilla(t, fila, col["IMPORTE"]).toStdString();
+    for (const QString& fecha : prueba::columnaGrilla(t, col["FECHA"]))
+        EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4}$").match(fecha).hasMatch()) << fecha.toStdString();
     // Sorting by the date column sorts by date, not by the text.
-    t->sortItems(col["FECHA"], Qt::DescendingOrder);
-    EXPECT_EQ(t->item(0, col["FECHA"])->text(), "07/05/2026");
+    t->sortByColumn(col["FECHA"], Qt::DescendingOrder);
+    EXPECT_EQ(prueba::celdaGrilla(t, 0, col["FECHA"]), "07/05/2026");
     // Headings whole, codes whole, nothing out of view.
     const QFontMetrics fmCabecera(t->horizontalHeader()->font()), fm(t->font());
-    for (int c = 0; c < t->columnCount(); ++c) {
-        const QString titulo = t->horizontalHeaderItem(c)->text();
-        EXPECT_GE(t->columnWidth(c), fmCabecera.horizontalAdvance(titulo)) << titulo.toStdString();
-    }
+    for (int c = 0; c < titulos.size(); ++c)
+        EXPECT_GE(t->columnWidth(c), fmCabecera.horizontalAdvance(titulos[c])) << titulos[c].toStdString();
     EXPECT_GE(t->columnWidth(col["CUENTA"]), fm.horizontalAdvance("1101010010001"));
     EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width());
     EXPECT_TRUE(principal->screen()->availableGeometry().contains(t->window()->frameGeometry()));
@@ -337,13 +332,12 @@ TEST_P(VentanasCaben, LaPlanillaOrdenaImportesYFechasPorSuValor)
                                        {"TIPO_REG", ""}, {"FECHA", l.fecha}, {"CUENTA", "1101010010001"}, {"[DEBE-HABER]", "D"},
                                        {"IMPORTE", QVariant::fromValue(*Moneda::parsear(QString::fromLatin1(l.importe)))}});
     abrir("mnu_planillaReg", "");
-    QTableWidget* t = nullptr;
-    for (QWidget* x : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(x); d && d->isVisible() && d->windowTitle() == "Registraciones") t = d->findChild<QTableWidget*>();
+    QTableView* t = prueba::grillaVisible("Registraciones");
     ASSERT_TRUE(t) << dlg.ultimo().toStdString();
     procesarEventos();
     QHash<QString, int> col;
-    for (int c = 0; c < t->columnCount(); ++c) col.insert(t->horizontalHeaderItem(c)->text().toUpper(), c);
+    const QStringList titulos = prueba::cabecerasGrilla(t);
+    for (int c = 0; c < titulos.size(); ++c) col.insert(titulos[c].toUpper(), c);
     ASSERT_TRUE(col.contains("FECHA") && col.contains("IMPORTE"));
     QHeaderView* cabecera = t->horizontalHeader();
     const auto clic = [&](int c) {
@@ -355,11 +349,7 @@ TEST_P(VentanasCaben, LaPlanillaOrdenaImportesYFechasPorSuValor)
         }
         procesarEventos();
     };
-    const auto columna = [&](int c) {
-        QStringList r;
-        for (int f = 0; f < t->rowCount(); ++f) r << t->item(f, c)->text();
-        return r;
-    };
+    const auto columna = [&](int c) { return prueba::columnaGrilla(t, c); };
     struct Caso { const char* titulo; QStringList ascendente; };
     const Caso casos[] = {
         {"IMPORTE", {"-3.00", "9.00", "10.00", "100.50", "140833.33", "1114692.98", "1500000.00"}},
@@ -380,8 +370,8 @@ TEST_P(VentanasCaben, LaPlanillaOrdenaImportesYFechasPorSuValor)
         EXPECT_NE(ascendentes[0], ascendentes[1]); // the second click reverses
     }
     // Amounts line up on the right, as the other windows show them.
-    for (int f = 0; f < t->rowCount(); ++f)
-        EXPECT_EQ(t->item(f, col["IMPORTE"])->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight)) << f;
+    for (int f = 0; f < prueba::filasGrilla(t); ++f)
+        EXPECT_EQ(t->model()->index(f, col["IMPORTE"]).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight)) << f;
     delete t->window();
 }
 
