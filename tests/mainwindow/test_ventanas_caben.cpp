@@ -11,6 +11,7 @@
 #include "DialogosQt.h"
 #include "EstadoGlobal.h"
 #include "GrillaConsulta.h"
+#include "InsercionMasiva.h"
 #include "FrmInterface.h"
 #include "LBF_DBPWD.h"
 #include "MenuPrincipal.h"
@@ -57,6 +58,19 @@ void procesarEventos()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// A click on a heading of a table, as the operator's mouse gives it.
+void clicEnCabecera(QTableView* t, int c)
+{
+    QHeaderView* cabecera = t->horizontalHeader();
+    const QPoint p(cabecera->sectionViewportPosition(c) + cabecera->sectionSize(c) / 2, cabecera->height() / 2);
+    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(tipo, p, cabecera->viewport()->mapToGlobal(p), Qt::LeftButton,
+                      tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(cabecera->viewport(), &e);
+    }
+    procesarEventos();
 }
 
 // The rectangle of a widget in the coordinates of another (an ancestor).
@@ -340,15 +354,7 @@ TEST_P(VentanasCaben, LaPlanillaOrdenaImportesYFechasPorSuValor)
     for (int c = 0; c < titulos.size(); ++c) col.insert(titulos[c].toUpper(), c);
     ASSERT_TRUE(col.contains("FECHA") && col.contains("IMPORTE"));
     QHeaderView* cabecera = t->horizontalHeader();
-    const auto clic = [&](int c) {
-        const QPoint p(cabecera->sectionViewportPosition(c) + cabecera->sectionSize(c) / 2, cabecera->height() / 2);
-        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(tipo, p, cabecera->viewport()->mapToGlobal(p), Qt::LeftButton,
-                          tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(cabecera->viewport(), &e);
-        }
-        procesarEventos();
-    };
+    const auto clic = [&](int c) { clicEnCabecera(t, c); };
     const auto columna = [&](int c) { return prueba::columnaGrilla(t, c); };
     struct Caso { const char* titulo; QStringList ascendente; };
     const Caso casos[] = {
@@ -372,6 +378,98 @@ TEST_P(VentanasCaben, LaPlanillaOrdenaImportesYFechasPorSuValor)
     // Amounts line up on the right, as the other windows show them.
     for (int f = 0; f < prueba::filasGrilla(t); ++f)
         EXPECT_EQ(t->model()->index(f, col["IMPORTE"]).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight)) << f;
+    delete t->window();
+}
+
+// Registrations → Planilla de Datos over 100,000 lines: a click on IMPORTE,
+// FECHA or CUENTA orders the whole sheet as the database orders the same
+// values (empty cells first; the second click the reverse, empty cells last).
+// Ties may come in any order: the values are compared, not the lines.
+TEST_P(VentanasCaben, LaPlanillaOrdenaCienMilLineasComoLaBase)
+{
+    constexpr int kLineas = 100000;
+    con().EjecutarSQL("DELETE FROM MV_ASIENTOS");
+    {
+        Transaccion tr(con());
+        InsercionMasiva ins(con(), "MV_ASIENTOS",
+                            {"PERIODO", "MES_OPERATIVO", "[NUMERO ASIENTO]", "SECUENCIA", "TIPO_REG", "FECHA", "CUENTA", "[DEBE-HABER]",
+                             "IMPORTE", "DETALLE"});
+        quint64 x = 88172645463325252ull; // xorshift: the same lines every run
+        for (int i = 0; i < kLineas; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            ins.entero(2).entero(1 + i % 12).entero(1 + i / 4).entero(1 + i % 4).texto(u"");
+            if (x % 25 == 0) ins.nulo();
+            else ins.fecha(QDate(2026, 1, 1).addDays(qint64((x >> 8) % 365)));
+            // Codes of the chart, some shorter ones, a few empty and a few missing.
+            if (x % 31 == 0) ins.nulo();
+            else if (x % 37 == 0) ins.texto(u"");
+            else if (x % 13 == 0) ins.texto(QString::number(11010 + (x >> 16) % 9));
+            else ins.texto(QString::number(1101010010000ll + qint64((x >> 16) % 700)));
+            ins.texto(i % 2 ? u"H" : u"D");
+            // Up to 10,000 either way, down to the fourth decimal.
+            if (x % 20 == 0) ins.nulo();
+            else ins.moneda(Moneda::desdeUnidades(qint64((x >> 24) % 200000001) - 100000000));
+            ins.texto(QStringLiteral("Línea %1").arg(i));
+            ins.finFila();
+        }
+        ins.escribir();
+        tr.confirmar();
+    }
+    abrir("mnu_planillaReg", "");
+    QTableView* t = prueba::grillaVisible("Registraciones");
+    ASSERT_TRUE(t) << dlg.ultimo().toStdString();
+    procesarEventos();
+    ASSERT_EQ(prueba::filasGrilla(t), kLineas);
+    QHash<QString, int> col;
+    const QStringList titulos = prueba::cabecerasGrilla(t);
+    for (int c = 0; c < titulos.size(); ++c) col.insert(titulos[c].toUpper(), c);
+    const auto texto = [](const QVariant& v) {
+        if (v.isNull()) return QStringLiteral("(vacía)");
+        if (v.metaType() == QMetaType::fromType<Moneda>()) return v.value<Moneda>().texto(4);
+        if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
+        return v.toString();
+    };
+    const auto enLaPlanilla = [&](int c) {
+        QStringList r;
+        for (int f = 0; f < kLineas; ++f) r << texto(t->model()->index(f, c).data(Qt::UserRole));
+        return r;
+    };
+    const auto enLaBase = [&](const QString& columna, bool ascendente) {
+        QStringList r;
+        for (Recordset rs = con().ObtenerRecordset(QStringLiteral("SELECT %1 AS V FROM MV_ASIENTOS WHERE PERIODO = 2 "
+                                                                  "ORDER BY CASE WHEN %1 IS NULL THEN %2 ELSE %3 END, %1 %4")
+                                                       .arg(columna)
+                                                       .arg(ascendente ? 0 : 1)
+                                                       .arg(ascendente ? 1 : 0)
+                                                       .arg(ascendente ? "ASC" : "DESC"));
+             !rs.eof(); rs.siguiente())
+            r << texto(rs.fila().valorTipado(0));
+        return r;
+    };
+    const auto primeraDiferencia = [](const QStringList& a, const QStringList& b) {
+        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i]) return QStringLiteral("%1: %2 / %3").arg(i).arg(a[i], b[i]);
+        return a.size() == b.size() ? QString() : QStringLiteral("%1 / %2 filas").arg(a.size()).arg(b.size());
+    };
+    for (const QString columna : {QStringLiteral("IMPORTE"), QStringLiteral("FECHA"), QStringLiteral("CUENTA")}) {
+        SCOPED_TRACE(columna.toStdString());
+        ASSERT_TRUE(col.contains(columna));
+        QList<bool> ascendentes;
+        for (int vez = 0; vez < 2; ++vez) {
+            t->scrollTo(t->model()->index(0, col[columna]));
+            procesarEventos();
+            clicEnCabecera(t, col[columna]);
+            ASSERT_EQ(t->horizontalHeader()->sortIndicatorSection(), col[columna]);
+            ascendentes << (t->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder);
+            const QStringList planilla = enLaPlanilla(col[columna]);
+            EXPECT_EQ(primeraDiferencia(planilla, enLaBase(columna, ascendentes.last())), QString()) << vez;
+            // Empty cells at the start ascending, at the end descending.
+            EXPECT_EQ((ascendentes.last() ? planilla.first() : planilla.last()), "(vacía)");
+        }
+        EXPECT_NE(ascendentes[0], ascendentes[1]);
+    }
     delete t->window();
 }
 
