@@ -425,6 +425,15 @@ TEST_P(VentanasCaben, LaPlanillaOrdenaCienMilLineasComoLaBase)
     QHash<QString, int> col;
     const QStringList titulos = prueba::cabecerasGrilla(t);
     for (int c = 0; c < titulos.size(); ++c) col.insert(titulos[c].toUpper(), c);
+    // Every description as stored (the texts fill several blocks of the sheet's store).
+    {
+        QStringList planilla = prueba::columnaGrilla(t, col["CONCEPTO"]), base;
+        for (Recordset rs = con().ObtenerRecordset("SELECT DETALLE FROM MV_ASIENTOS WHERE PERIODO = 2"); !rs.eof(); rs.siguiente())
+            base << rs.texto("DETALLE");
+        planilla.sort();
+        base.sort();
+        EXPECT_TRUE(planilla == base);
+    }
     const auto texto = [](const QVariant& v) {
         if (v.isNull()) return QStringLiteral("(vacía)");
         if (v.metaType() == QMetaType::fromType<Moneda>()) return v.value<Moneda>().texto(4);

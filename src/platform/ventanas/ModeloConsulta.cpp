@@ -10,6 +10,8 @@
 
 #include <algorithm>
 #include <cmath>
+#include <limits>
+#include <memory>
 #include <numeric>
 
 namespace vexa {
@@ -59,70 +61,179 @@ bool menorVariante(const QVariant& a, const QVariant& b)
     return o == QPartialOrdering::Less;
 }
 
-// The texts of a column, one after another in one buffer. While most of the
-// column repeats itself (account codes, voucher types, branches) each distinct
-// text is kept once; once most of them are seen to differ (descriptions) they
-// are simply appended, and the table that found the repeated ones goes.
+// Memory is laid out in blocks that are filled and never moved: a growing
+// array would copy itself at each doubling and touch twice the memory it
+// keeps, and each page the system hands out first costs far more than
+// writing to it.
+constexpr int kBitsBloque = 16;
+constexpr size_t kBloque = size_t(1) << kBitsBloque; // values to a block
+
+// Whole numbers, each block as narrow as its values allow (1, 2, 4 or 8
+// bytes): months, line numbers and years take a byte, dates and entry
+// numbers four, amounts four or eight.
+class Enteros {
+public:
+    void agregar(qint64 v)
+    {
+        const size_t j = n_ & (kBloque - 1);
+        if (j == 0) bloques_.push_back({1, std::unique_ptr<char[]>(new char[kBloque])});
+        Bloque& b = bloques_.back();
+        const int ancho = anchoDe(v);
+        if (ancho > b.ancho) ensanchar(b, ancho, j);
+        switch (b.ancho) {
+        case 1: reinterpret_cast<qint8*>(b.datos.get())[j] = qint8(v); break;
+        case 2: reinterpret_cast<qint16*>(b.datos.get())[j] = qint16(v); break;
+        case 4: reinterpret_cast<qint32*>(b.datos.get())[j] = qint32(v); break;
+        default: reinterpret_cast<qint64*>(b.datos.get())[j] = v; break;
+        }
+        ++n_;
+    }
+    qint64 operator[](size_t i) const
+    {
+        const Bloque& b = bloques_[i >> kBitsBloque];
+        return leer(b, i & (kBloque - 1));
+    }
+    qint64 bytes() const
+    {
+        qint64 n = qint64(bloques_.capacity() * sizeof(Bloque));
+        for (const Bloque& b : bloques_) n += qint64(kBloque) * b.ancho;
+        return n;
+    }
+
+private:
+    struct Bloque {
+        int ancho;
+        std::unique_ptr<char[]> datos;
+    };
+    static int anchoDe(qint64 v)
+    {
+        if (v >= -128 && v <= 127) return 1;
+        if (v >= -32768 && v <= 32767) return 2;
+        if (v >= std::numeric_limits<qint32>::min() && v <= std::numeric_limits<qint32>::max()) return 4;
+        return 8;
+    }
+    static qint64 leer(const Bloque& b, size_t j)
+    {
+        switch (b.ancho) {
+        case 1: return reinterpret_cast<const qint8*>(b.datos.get())[j];
+        case 2: return reinterpret_cast<const qint16*>(b.datos.get())[j];
+        case 4: return reinterpret_cast<const qint32*>(b.datos.get())[j];
+        default: return reinterpret_cast<const qint64*>(b.datos.get())[j];
+        }
+    }
+    // The block's values so far, rewritten wider.
+    static void ensanchar(Bloque& b, int ancho, size_t usados)
+    {
+        Bloque nuevo{ancho, std::unique_ptr<char[]>(new char[kBloque * size_t(ancho)])};
+        for (size_t j = 0; j < usados; ++j) {
+            const qint64 v = leer(b, j);
+            switch (ancho) {
+            case 2: reinterpret_cast<qint16*>(nuevo.datos.get())[j] = qint16(v); break;
+            case 4: reinterpret_cast<qint32*>(nuevo.datos.get())[j] = qint32(v); break;
+            default: reinterpret_cast<qint64*>(nuevo.datos.get())[j] = v; break;
+            }
+        }
+        b = std::move(nuevo);
+    }
+
+    std::vector<Bloque> bloques_;
+    size_t n_ = 0;
+};
+
+// The texts of a column, one after another in blocks of characters. A text
+// equal to the row's above (the lines of one entry share their description
+// and voucher) or to one of the first distinct texts met (account codes,
+// voucher types, branches) is kept once; past that many distinct texts a new
+// one is simply appended, so that the table that finds repeated texts stays
+// small enough to be read from the processor's cache.
 class Textos {
 public:
     quint32 agregar(QStringView s)
     {
-        ++agregados_;
-        if (!compartir_) return nuevo(s);
-        if (tabla_.empty()) tabla_.assign(1024, 0);
-        size_t mascara = tabla_.size() - 1;
-        size_t i = qHash(s) & mascara;
-        while (const quint32 e = tabla_[i]) {
-            if (texto(e - 1) == s) return e - 1;
-            i = (i + 1) & mascara;
-        }
-        const quint32 id = nuevo(s);
-        tabla_[i] = id + 1;
-        const size_t distintos = cantidad();
-        if (distintos * 2 > tabla_.size()) {
-            if (agregados_ >= 65536 && distintos * 4 > size_t(agregados_) * 3) {
-                compartir_ = false;
-                std::vector<quint32>().swap(tabla_);
-            } else {
-                rehacerTabla(tabla_.size() * 2);
+        if (ultimo_ != kNinguno && texto(ultimo_) == s) return ultimo_;
+        if (tabla_.empty()) return ultimo_ = nuevo(s);
+        const quint32 h = quint32(qHash(s));
+        const size_t mascara = tabla_.size() - 1;
+        size_t i = h & mascara;
+        const bool llena = cantidad() >= kCompartidos;
+        for (; tabla_[i].id; i = (i + 1) & mascara) {
+            if (tabla_[i].hash == h && texto(tabla_[i].id - 1) == s) {
+                aciertos_ += llena;
+                return ultimo_ = tabla_[i].id - 1;
             }
         }
-        return id;
+        ultimo_ = nuevo(s);
+        if (!llena) {
+            tabla_[i] = {h, ultimo_ + 1};
+            if (cantidad() * 2 > tabla_.size()) rehacerTabla(tabla_.size() * 2);
+        } else if (++fallos_ >= 65536) {
+            // Once full, the table stays while it still finds texts; a column
+            // whose new texts it no longer finds (descriptions) stops asking.
+            if (aciertos_ * 8 < fallos_) std::vector<Entrada>().swap(tabla_);
+            aciertos_ = fallos_ = 0;
+        }
+        return ultimo_;
     }
     QStringView texto(quint32 id) const
     {
-        return QStringView(buffer_.data() + inicio_[id], inicio_[id + 1] - inicio_[id]);
+        const qint64 lugar = inicio_[id];
+        return QStringView(bloques_[size_t(lugar >> kBitsCaracteres)].get() + (lugar & (kCaracteres - 1)), largo_[id]);
     }
-    quint32 cantidad() const { return quint32(inicio_.size() - 1); }
+    quint32 cantidad() const { return n_; }
     qint64 bytes() const
     {
-        return qint64(buffer_.capacity() * sizeof(char16_t) + inicio_.capacity() * sizeof(qsizetype) +
-                      tabla_.capacity() * sizeof(quint32));
+        return qint64(bloques_.capacity() * sizeof(void*)) + qint64(tamanos_) * qint64(sizeof(char16_t)) + inicio_.bytes() +
+               largo_.bytes() + qint64(tabla_.capacity() * sizeof(Entrada));
     }
 
 private:
+    static constexpr quint32 kNinguno = ~0u;
+    static constexpr quint32 kCompartidos = 16384;
+    static constexpr int kBitsCaracteres = 19;
+    static constexpr qsizetype kCaracteres = qsizetype(1) << kBitsCaracteres; // to a block of characters
+    struct Entrada {
+        quint32 hash = 0;
+        quint32 id = 0; // the text's id + 1; 0 for a free slot
+    };
+
     quint32 nuevo(QStringView s)
     {
-        buffer_.insert(buffer_.end(), s.utf16(), s.utf16() + s.size());
-        inicio_.push_back(qsizetype(buffer_.size()));
-        return cantidad() - 1;
+        // A text never spans two blocks; one longer than a block gets one of its own
+        // (filled by it: a text's place in its block is always below kCaracteres).
+        if (bloques_.empty() || usado_ + s.size() > capacidad_) {
+            capacidad_ = std::max(kCaracteres, s.size());
+            bloques_.push_back(std::unique_ptr<char16_t[]>(new char16_t[size_t(capacidad_)]));
+            tamanos_ += capacidad_;
+            usado_ = 0;
+        }
+        std::copy(s.utf16(), s.utf16() + s.size(), bloques_.back().get() + usado_);
+        inicio_.agregar((qint64(bloques_.size() - 1) << kBitsCaracteres) | usado_);
+        largo_.agregar(s.size());
+        usado_ += s.size();
+        return n_++;
     }
     void rehacerTabla(size_t tamano)
     {
-        tabla_.assign(tamano, 0);
+        std::vector<Entrada> t(tamano);
         const size_t mascara = tamano - 1;
-        for (quint32 id = 0; id < cantidad(); ++id) {
-            size_t i = qHash(texto(id)) & mascara;
-            while (tabla_[i]) i = (i + 1) & mascara;
-            tabla_[i] = id + 1;
+        for (const Entrada& e : tabla_) {
+            if (!e.id) continue;
+            size_t i = e.hash & mascara;
+            while (t[i].id) i = (i + 1) & mascara;
+            t[i] = e;
         }
+        tabla_.swap(t);
     }
 
-    std::vector<char16_t> buffer_;
-    std::vector<qsizetype> inicio_{0}; // text i is buffer_[inicio_[i], inicio_[i + 1])
-    std::vector<quint32> tabla_;       // open addressing: a text's id + 1, 0 for a free slot
-    bool compartir_ = true;
-    qint64 agregados_ = 0;
+    std::vector<std::unique_ptr<char16_t[]>> bloques_;
+    qsizetype capacidad_ = 0, usado_ = 0; // of the last block
+    qint64 tamanos_ = 0;                   // characters of all blocks
+    Enteros inicio_;                       // each text's block (above the low bits) and place in it
+    Enteros largo_;
+    quint32 n_ = 0;
+    std::vector<Entrada> tabla_ = std::vector<Entrada>(1024); // open addressing
+    qint64 aciertos_ = 0, fallos_ = 0;                       // of the full table
+    quint32 ultimo_ = kNinguno;
 };
 
 // The rows in 'actual' ordered by a key, stably, rows without a value first
@@ -155,9 +266,9 @@ std::vector<quint32> ordenarPorClave(const std::vector<quint32>& actual, const s
 struct ModeloConsulta::Columna {
     Tipo tipo = Tipo::Vacia;
     std::vector<bool> nulos;       // one a row
-    std::vector<qint64> numeros;   // Entero; Importe in ten-thousandths; Fecha as its Julian day
+    Enteros numeros;               // Entero; Importe in ten-thousandths; Fecha as its Julian day
     std::vector<double> dobles;    // Doble
-    std::vector<quint32> ids;      // Texto: the row's text in 'textos'
+    Enteros ids;                   // Texto: the row's text in 'textos'
     Textos textos;
     std::vector<QVariant> valores; // Variante
     std::vector<quint32> rangos;   // Texto: each text's place in order (made by the first sort)
@@ -172,14 +283,19 @@ struct ModeloConsulta::Columna {
             if (tipo == Tipo::Vacia) iniciar(t);
             else if (t != tipo && tipo != Tipo::Variante) aVariante();
         }
+        // The values are taken from the variant as they are (its type is the
+        // column's, checked above): no conversion per value.
         switch (tipo) {
         case Tipo::Vacia: break;
-        case Tipo::Entero: numeros.push_back(nulo ? 0 : v.toLongLong()); break;
-        case Tipo::Importe: numeros.push_back(nulo ? 0 : v.value<Moneda>().unidades()); break;
-        case Tipo::Fecha: numeros.push_back(nulo ? 0 : v.toDate().toJulianDay()); break;
-        case Tipo::Doble: dobles.push_back(nulo ? 0 : v.toDouble()); break;
+        case Tipo::Entero:
+            numeros.agregar(nulo ? 0 : v.typeId() == QMetaType::Int ? *static_cast<const int*>(v.constData())
+                                                                    : *static_cast<const qlonglong*>(v.constData()));
+            break;
+        case Tipo::Importe: numeros.agregar(nulo ? 0 : static_cast<const Moneda*>(v.constData())->unidades()); break;
+        case Tipo::Fecha: numeros.agregar(nulo ? 0 : static_cast<const QDate*>(v.constData())->toJulianDay()); break;
+        case Tipo::Doble: dobles.push_back(nulo ? 0 : *static_cast<const double*>(v.constData())); break;
         case Tipo::Texto:
-            ids.push_back(nulo ? 0
+            ids.agregar(nulo ? 0
                                : textos.agregar(v.typeId() == QMetaType::QString ? QStringView(*static_cast<const QString*>(v.constData()))
                                                                                  : QStringView(f.texto(c))));
             break;
@@ -196,9 +312,13 @@ struct ModeloConsulta::Columna {
         switch (t) {
         case Tipo::Entero:
         case Tipo::Importe:
-        case Tipo::Fecha: numeros.assign(n, 0); break;
+        case Tipo::Fecha:
+            for (size_t f = 0; f < n; ++f) numeros.agregar(0);
+            break;
         case Tipo::Doble: dobles.assign(n, 0); break;
-        case Tipo::Texto: ids.assign(n, 0); break;
+        case Tipo::Texto:
+            for (size_t f = 0; f < n; ++f) ids.agregar(0);
+            break;
         case Tipo::Variante: valores.assign(n, QVariant()); break;
         case Tipo::Vacia: break;
         }
@@ -210,9 +330,9 @@ struct ModeloConsulta::Columna {
         v.reserve(nulos.size());
         for (quint32 f = 0; f < quint32(nulos.size()); ++f) v.push_back(valor(f));
         valores.swap(v);
-        numeros = {};
+        numeros = Enteros();
         dobles = {};
-        ids = {};
+        ids = Enteros();
         textos = Textos();
         tipo = Tipo::Variante;
     }
@@ -225,7 +345,7 @@ struct ModeloConsulta::Columna {
         case Tipo::Importe: return QVariant::fromValue(Moneda::desdeUnidades(numeros[f]));
         case Tipo::Fecha: return QVariant(QDate::fromJulianDay(numeros[f]));
         case Tipo::Doble: return QVariant(dobles[f]);
-        case Tipo::Texto: return QVariant(textos.texto(ids[f]).toString());
+        case Tipo::Texto: return QVariant(textos.texto(quint32(ids[f])).toString());
         case Tipo::Variante: return valores[f];
         case Tipo::Vacia: break;
         }
@@ -239,7 +359,7 @@ struct ModeloConsulta::Columna {
         case Tipo::Entero: return QString::number(numeros[f]);
         case Tipo::Importe: return Moneda::desdeUnidades(numeros[f]).texto(2);
         case Tipo::Fecha: return Utilidades::FechaATexto(QDate::fromJulianDay(numeros[f]));
-        case Tipo::Texto: return textos.texto(ids[f]).toString();
+        case Tipo::Texto: return textos.texto(quint32(ids[f])).toString();
         default: return textoDe(valor(f));
         }
     }
@@ -276,7 +396,7 @@ struct ModeloConsulta::Columna {
                                            [](double a, double b) { return std::isnan(b) ? !std::isnan(a) : a < b; });
         case Tipo::Texto:
             prepararRangos();
-            return ordenarPorClave<quint32>(actual, nulos, ascendente, [&](quint32 f) { return rangos[ids[f]]; }, std::less<quint32>());
+            return ordenarPorClave<quint32>(actual, nulos, ascendente, [&](quint32 f) { return rangos[size_t(ids[f])]; }, std::less<quint32>());
         case Tipo::Variante: {
             std::vector<quint32> r = actual;
             if (ascendente)
@@ -292,11 +412,9 @@ struct ModeloConsulta::Columna {
 
     qint64 bytes() const
     {
-        qint64 n = qint64(nulos.capacity() / 8 + numeros.capacity() * sizeof(qint64) + dobles.capacity() * sizeof(double) +
-                          ids.capacity() * sizeof(quint32) + valores.capacity() * sizeof(QVariant) +
-                          rangos.capacity() * sizeof(quint32)) +
-                    textos.bytes();
-        return n;
+        return qint64(nulos.capacity() / 8 + dobles.capacity() * sizeof(double) + valores.capacity() * sizeof(QVariant) +
+                      rangos.capacity() * sizeof(quint32)) +
+               numeros.bytes() + ids.bytes() + textos.bytes();
     }
 };
 

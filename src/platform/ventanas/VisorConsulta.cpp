@@ -8,7 +8,9 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QHeaderView>
+#include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
 
@@ -17,6 +19,39 @@
 #include <optional>
 
 namespace vexa {
+
+namespace {
+
+// The standard drawing of a cell, with its measure kept per text: the columns
+// are sized by measuring a thousand rows, whose values repeat (dates, codes,
+// kinds of voucher), and each measure lays the text out anew. A cell's
+// measure depends only on its text, the font and the view's wrapping (the
+// viewer's cells have no icon, check box or font of their own).
+class DelegadoVisor : public QStyledItemDelegate {
+public:
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override
+    {
+        if (opcion.font != fuente_ || opcion.features != rasgos_) {
+            medidas_.clear();
+            fuente_ = opcion.font;
+            rasgos_ = opcion.features;
+        }
+        const QString texto = indice.data(Qt::DisplayRole).toString();
+        const auto it = medidas_.constFind(texto);
+        if (it != medidas_.cend()) return *it;
+        const QSize medida = QStyledItemDelegate::sizeHint(opcion, indice);
+        if (medidas_.size() < 65536) medidas_.insert(texto, medida);
+        return medida;
+    }
+
+private:
+    mutable QFont fuente_;
+    mutable QStyleOptionViewItem::ViewItemFeatures rasgos_;
+    mutable QHash<QString, QSize> medidas_;
+};
+
+} // namespace
 
 QWidget* VisorConsulta::Mostrar(Conexion& con, const QString& sql, const Params& p, const QString& titulo)
 {
@@ -43,6 +78,7 @@ QWidget* VisorConsulta::Mostrar(Conexion& con, const QString& sql, const Params&
     auto* tabla = new QTableView(d);
     modelo->setParent(tabla);
     tabla->setModel(modelo.release());
+    tabla->setItemDelegate(new DelegadoVisor(tabla));
     tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
     // The headings stay in the font they are measured in whatever cell is current.
     tabla->horizontalHeader()->setHighlightSections(false);

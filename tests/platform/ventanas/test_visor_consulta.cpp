@@ -38,7 +38,7 @@ protected:
         fila(2, "A", nulo, 9, nulo, "-3", nulo);
         fila(3, nulo, "Alfa", nulo, 10.25, nullptr, QDate(2025, 12, 31));
         fila(4, "D", "", 100, 0.5, "100000.0049", QDate(2026, 1, 15));
-        fila(5, "C", "Gamma", 10, 0.5, "9", QDate(2026, 1, 15));
+        fila(5, "C", "Gamma", 10, 0.5, "1500000.25", QDate(2026, 1, 15));
     }
 
     plataforma::GuionDialogos dlg;
@@ -57,7 +57,7 @@ TEST_P(VisorConsultaBD, MuestraCadaValorComoLasVentanasYOrdenaPorValor)
     // on the right, dates dd/mm/aaaa, NULL empty.
     ASSERT_EQ(prueba::filasGrilla(t), 5);
     EXPECT_EQ(prueba::columnaGrilla(t, 0), (QStringList{"B", "A", "", "D", "C"}));
-    EXPECT_EQ(prueba::columnaGrilla(t, 4), (QStringList{"1234.50", "-3.00", "", "100000.00", "9.00"}));
+    EXPECT_EQ(prueba::columnaGrilla(t, 4), (QStringList{"1234.50", "-3.00", "", "100000.00", "1500000.25"}));
     EXPECT_EQ(prueba::columnaGrilla(t, 5), (QStringList{"01/03/2026", "", "31/12/2025", "15/01/2026", "15/01/2026"}));
     EXPECT_EQ(t->horizontalHeader()->sortIndicatorSection(), -1);
     for (int f = 0; f < 5; ++f) {
@@ -66,6 +66,7 @@ TEST_P(VisorConsultaBD, MuestraCadaValorComoLasVentanasYOrdenaPorValor)
     }
     EXPECT_EQ(t->model()->index(0, 4).data(Qt::UserRole).value<Moneda>(), *Moneda::parsear("1234.5"));
     EXPECT_EQ(t->model()->index(3, 4).data(Qt::UserRole).value<Moneda>(), *Moneda::parsear("100000.0049"));
+    EXPECT_EQ(t->model()->index(4, 4).data(Qt::UserRole).value<Moneda>(), *Moneda::parsear("1500000.25")); // past 32 bits
     EXPECT_EQ(t->model()->index(0, 5).data(Qt::UserRole).toDate(), QDate(2026, 3, 1));
     EXPECT_TRUE(t->model()->index(2, 4).data(Qt::UserRole).isNull());
 
@@ -80,7 +81,7 @@ TEST_P(VisorConsultaBD, MuestraCadaValorComoLasVentanasYOrdenaPorValor)
         {1, {"", "", "Alfa", "Beta dos", "Gamma"}}, // NULL, then the empty text
         {2, {"", "9", "10", "10", "100"}},
         {3, {"", "0.5", "0.5", "2.5", "10.25"}},
-        {4, {"", "-3.00", "9.00", "1234.50", "100000.00"}},
+        {4, {"", "-3.00", "1234.50", "100000.00", "1500000.25"}},
         {5, {"", "31/12/2025", "15/01/2026", "15/01/2026", "01/03/2026"}},
     };
     for (const Caso& c : casos) {
