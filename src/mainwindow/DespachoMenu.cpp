@@ -401,14 +401,18 @@ void DespachoMenu::herramienta(const ItemMenu& item)
 
 QString DespachoMenu::sqlPlanillaRegistraciones()
 {
+    // Ordinary and summary lines are the numbering family '' (the database
+    // derives FAMILIA from TIPO_REG: empty, NULL or the summary mark), which
+    // the index IX_MV_ASIENTOS_DIARIO holds by year: the sheet reads them
+    // alone, however many received lines the year has.
     return QStringLiteral("SELECT FECHA, MES_OPERATIVO, [NUMERO ASIENTO], CUENTA, TC, SUCURSAL, NUMERO, LETRA, "
                           "[DEBE-HABER], IMPORTE, SECUENCIA AS LINEA, PERIODO AS EJERCICIO, DETALLE AS CONCEPTO "
-                          "FROM MV_ASIENTOS WHERE PERIODO = ? AND (COALESCE(TIPO_REG, '') = '' OR TIPO_REG = ?)");
+                          "FROM MV_ASIENTOS WHERE PERIODO = ? AND FAMILIA = ''");
 }
 
 Params DespachoMenu::parametrosPlanillaRegistraciones(const QString& periodo)
 {
-    return {texto::recortar(periodo).toInt(), Lbc_Asiento::TipoRegResumen()};
+    return {texto::recortar(periodo).toInt()};
 }
 
 QString DespachoMenu::archivoAyuda() { return QStringLiteral("Manual.chm"); }

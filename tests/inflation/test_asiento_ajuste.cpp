@@ -826,15 +826,18 @@ TEST_P(AsientoAjuste, EmpresaVersion12QuedaConLosIndicesDeUnaNueva)
     EXPECT_EQ(EsquemaEmpresa(vieja).comprobarEsquema(), EstadoEsquema::Actual);
     EXPECT_EQ(indicesDelDiario(vieja), nueva);
     EXPECT_EQ(nueva.count("IX_MV_ASIENTOS_FECHA"), 1u);
+    // A later step adds the index of the journal's ordinary and summary lines (its own test).
+    std::map<QString, QString> sinDiario = nueva;
+    ASSERT_EQ(sinDiario.erase("IX_MV_ASIENTOS_DIARIO"), 1u);
     if (motor() == Motor::SQLite) {
         // One index fewer for every posted row; the date index stays as it was.
         EXPECT_EQ(antes.count("IX_MV_ASIENTOS_SUMAS"), 1u);
         EXPECT_EQ(nueva.count("IX_MV_ASIENTOS_SUMAS"), 0u);
-        EXPECT_EQ(nueva.size() + 1, antes.size());
+        EXPECT_EQ(sinDiario.size() + 1, antes.size());
         EXPECT_EQ(nueva.at("IX_MV_ASIENTOS_FECHA"), antes.at("IX_MV_ASIENTOS_FECHA"));
     } else {
         // PostgreSQL keeps its indexes as they were.
-        EXPECT_EQ(antes, nueva);
+        EXPECT_EQ(antes, sinDiario);
     }
     vieja.Cerrar();
     if (!copia.isEmpty()) QFile::remove(copia);

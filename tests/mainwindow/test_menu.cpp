@@ -14,6 +14,8 @@
 #include "DespachoMenu.h"
 #include "EstadoGlobal.h"
 #include "Entorno.h"
+#include "Esquema.h"
+#include "GrillaConsulta.h"
 #include "MenuPrincipal.h"
 #include "frmMDI.h"
 #include "RegistroVentanas.h"
@@ -28,14 +30,16 @@
 #include <QHeaderView>
 #include <QCoreApplication>
 #include <QEvent>
+#include <QFile>
 #include <QMainWindow>
 #include <QMap>
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMenu>
 #include <QMenuBar>
+#include <QRegularExpression>
 #include <QSet>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QTimer>
 #include <QApplication>
@@ -591,11 +595,20 @@ TEST_P(ChequeosReales, PlanillaDeRegistracionesSoloDiarioYResumen)
                                        {"TIPO_REG", tipoReg}, {"CUENTA", "1110001"}, {"[DEBE-HABER]", "D"}});
     };
     con().EjecutarSQL("DELETE FROM MV_ASIENTOS");
+    const QString resumen = QString(QChar(0xFF)) + "RS";
     linea(2, 101, QString());                          // ordinary
-    linea(2, 102, QString(QChar(0xFF)) + "RS");        // summary
+    linea(2, 102, resumen);                            // summary
     linea(2, 103, "RS");                               // not the summary marker
     linea(2, 104, "VTA");                              // a sub-journal
     linea(1, 105, QString());                          // another year
+    // Register kinds as other programs may have written them.
+    linea(2, 106, "");
+    linea(2, 107, QString(QChar(0xFF)) + "rs");
+    linea(2, 108, " VTA");
+    linea(2, 109, "VTA");
+    linea(2, 110, "VTA");
+    con().EjecutarSQL(QStringLiteral("UPDATE MV_ASIENTOS SET TIPO_REG = ' ' WHERE [NUMERO ASIENTO] = 109"));
+    con().EjecutarSQL(QStringLiteral("UPDATE MV_ASIENTOS SET TIPO_REG = 'ÿRS ' WHERE [NUMERO ASIENTO] = 110"));
     con().EjecutarSQL("UPDATE TA_CONFIGURACION SET VALOR = ? WHERE CLAVE = ?", {" 2 ", "PERIODO"});
 
     ServiciosGrabados s;
@@ -603,14 +616,24 @@ TEST_P(ChequeosReales, PlanillaDeRegistracionesSoloDiarioYResumen)
     GuionDialogos dlg;
     d.ejecutar("mnu_planillaReg");
     EXPECT_EQ(s.empresaDePrueba.periodoActivo(), "2");
-    QList<int> numeros;
+    const auto numerosDe = [&](const QString& sql, const Params& p) {
+        QList<int> r;
+        for (Recordset rs = con().ObtenerRecordset(sql, p); !rs.eof(); rs.siguiente()) r << int(rs.entero("NUMERO ASIENTO"));
+        std::sort(r.begin(), r.end());
+        return r;
+    };
+    const QList<int> numeros = numerosDe(s.sql, s.params);
     for (Recordset rs = con().ObtenerRecordset(s.sql, s.params); !rs.eof(); rs.siguiente()) {
-        numeros << int(rs.entero("NUMERO ASIENTO"));
         EXPECT_EQ(rs.entero("EJERCICIO"), 2);
         EXPECT_TRUE(rs.fila().tiene("LINEA") && rs.fila().tiene("CONCEPTO"));
     }
-    std::sort(numeros.begin(), numeros.end());
-    EXPECT_EQ(numeros, (QList<int>{101, 102}));
+    EXPECT_TRUE(numeros.contains(101) && numeros.contains(102) && numeros.contains(106)) << numeros.size();
+    for (int fuera : {103, 104, 105, 108}) EXPECT_FALSE(numeros.contains(fuera)) << fuera;
+    // Exactly the lines whose register kind is empty or the summary mark as
+    // each engine compares TIPO_REG (blanks at the end and letter case aside
+    // on PostgreSQL, letter case aside on SQLite).
+    EXPECT_EQ(numeros, numerosDe("SELECT [NUMERO ASIENTO] FROM MV_ASIENTOS WHERE PERIODO = ? AND (COALESCE(TIPO_REG, '') = '' OR TIPO_REG = ?)",
+                                 {2, resumen}));
 
     // The grid viewer over the same query; a failing query is reported, no window.
     std::unique_ptr<QWidget> visor(VisorConsulta::Mostrar(con(), s.sql, s.params, "Registraciones"));
@@ -618,15 +641,14 @@ TEST_P(ChequeosReales, PlanillaDeRegistracionesSoloDiarioYResumen)
     EXPECT_EQ(visor->windowTitle(), "Registraciones");
     // Within the screen however wide its columns: the table scrolls sideways.
     EXPECT_LE(visor->width(), ventanas::AnchoDisponible());
-    auto* grilla = visor->findChild<QTableWidget*>();
+    QTableView* grilla = prueba::grillaDe(visor.get());
     ASSERT_TRUE(grilla);
-    EXPECT_EQ(grilla->rowCount(), 2);
+    EXPECT_EQ(prueba::filasGrilla(grilla), numeros.size());
     // The headings as the schema writes them, whatever the engine folds them to.
-    QStringList titulos;
-    for (int c = 0; c < grilla->columnCount(); ++c) titulos << grilla->horizontalHeaderItem(c)->text();
+    const QStringList titulos = prueba::cabecerasGrilla(grilla);
     EXPECT_EQ(titulos.join('|'), "FECHA|MES_OPERATIVO|NUMERO ASIENTO|CUENTA|TC|SUCURSAL|NUMERO|LETRA|DEBE-HABER|IMPORTE|LINEA|EJERCICIO|CONCEPTO")
         << titulos.join('|').toStdString();
-    const int columnas = grilla->columnCount();
+    const int columnas = int(titulos.size());
     // Each heading whole, the sort arrow beside it (as Qt measures a section).
     for (int c = 0; c < columnas; ++c)
         EXPECT_GE(grilla->columnWidth(c), grilla->horizontalHeader()->sectionSizeHint(c)) << titulos[c].toStdString();
@@ -635,15 +657,54 @@ TEST_P(ChequeosReales, PlanillaDeRegistracionesSoloDiarioYResumen)
     con().EjecutarSQL("DELETE FROM MV_ASIENTOS");
     std::unique_ptr<QWidget> visorVacio(VisorConsulta::Mostrar(con(), s.sql, s.params, "Registraciones"));
     ASSERT_TRUE(visorVacio);
-    auto* grillaVacia = visorVacio->findChild<QTableWidget*>();
+    QTableView* grillaVacia = prueba::grillaDe(visorVacio.get());
     ASSERT_TRUE(grillaVacia);
-    EXPECT_EQ(grillaVacia->rowCount(), 0);
-    ASSERT_EQ(grillaVacia->columnCount(), columnas);
-    for (int c = 0; c < columnas; ++c)
-        EXPECT_EQ(grillaVacia->horizontalHeaderItem(c)->text(), grilla->horizontalHeaderItem(c)->text()) << c;
+    EXPECT_EQ(prueba::filasGrilla(grillaVacia), 0);
+    EXPECT_EQ(prueba::cabecerasGrilla(grillaVacia), titulos);
     dlg.mostrados.clear();
     EXPECT_EQ(VisorConsulta::Mostrar(con(), "SELECT NADA FROM TABLA_QUE_NO_EXISTE", {}, "x"), nullptr);
     EXPECT_EQ(dlg.mostrados.size(), 1);
+}
+
+// The sheet finds the year's ordinary and summary lines through the journal's
+// index of those lines alone, on both engines, however many received lines
+// the year has; a company of the version before that index gains it.
+TEST_P(ChequeosReales, PlanillaDeRegistracionesBuscaPorElIndiceDelDiario)
+{
+    const QString indice = motor() == Motor::SQLite
+                               ? QStringLiteral("SELECT COUNT(*) FROM sqlite_master WHERE type = 'index' AND name = ?")
+                               : QStringLiteral("SELECT COUNT(*) FROM pg_indexes WHERE indexname = LOWER(?)");
+    {
+        Conexion vieja;
+        DatosConexion d;
+        QString error;
+        ASSERT_TRUE(empresaAnterior(vieja, 15, false, &d, &error)) << error.toStdString();
+        EXPECT_EQ(vieja.Escalar(indice, {"IX_MV_ASIENTOS_DIARIO"}).toInt(), 0);
+        const QString copia = EsquemaEmpresa(vieja).actualizarEsquema();
+        EXPECT_EQ(EsquemaEmpresa(vieja).comprobarEsquema(), EstadoEsquema::Actual);
+        EXPECT_EQ(vieja.Escalar(indice, {"IX_MV_ASIENTOS_DIARIO"}).toInt(), 1);
+        vieja.Cerrar();
+        if (!copia.isEmpty()) QFile::remove(copia);
+        eliminarEmpresa(d, &error);
+    }
+    // A year of 3,000 received lines and a few of the journal's own.
+    con().EjecutarSQL(QStringLiteral("WITH RECURSIVE n(i) AS (SELECT 0 UNION ALL SELECT i + 1 FROM n WHERE i + 1 < 3000) "
+                                     "INSERT INTO MV_ASIENTOS (PERIODO, MES_OPERATIVO, [NUMERO ASIENTO], SECUENCIA, TIPO_REG, CUENTA) "
+                                     "SELECT 2, 1 + i % 12, 50000 + i, 1, 'VTAS', '1101010010001' FROM n"));
+    if (motor() == Motor::PostgreSQL) con().EjecutarSQL("ANALYZE MV_ASIENTOS");
+    const QString sql = DespachoMenu::sqlPlanillaRegistraciones();
+    QStringList plan;
+    // PostgreSQL can't prepare an EXPLAIN: the year goes in the text.
+    const QString explicado = (motor() == Motor::SQLite ? QStringLiteral("EXPLAIN QUERY PLAN ") : QStringLiteral("EXPLAIN ")) +
+                              QString(sql).replace(u'?', QStringLiteral("2"));
+    for (Recordset rs = con().ObtenerRecordset(explicado); !rs.eof(); rs.siguiente())
+        plan << rs.fila().texto(rs.fila().cantidad() - 1);
+    EXPECT_TRUE(plan.join('\n').contains("IX_MV_ASIENTOS_DIARIO", Qt::CaseInsensitive)) << plan.join('\n').toStdString();
+    EXPECT_FALSE(plan.join('\n').contains(QRegularExpression("SCAN MV_ASIENTOS\\b|Seq Scan", QRegularExpression::CaseInsensitiveOption)))
+        << plan.join('\n').toStdString();
+    const auto f = con().PrimeraFila(QStringLiteral("SELECT COUNT(*) AS N FROM (") + sql + ") t", DespachoMenu::parametrosPlanillaRegistraciones("2"));
+    ASSERT_TRUE(f);
+    EXPECT_EQ(f->entero("N"), con().Escalar("SELECT COUNT(*) FROM MV_ASIENTOS WHERE PERIODO = 2 AND COALESCE(TIPO_REG, '') = ''").toInt());
 }
 
 TEST_P(ChequeosReales, LanzaLosProgramasCompanerosConLaConexion)

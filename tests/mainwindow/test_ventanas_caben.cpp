@@ -10,6 +10,8 @@
 #include "Dialogos.h"
 #include "DialogosQt.h"
 #include "EstadoGlobal.h"
+#include "GrillaConsulta.h"
+#include "InsercionMasiva.h"
 #include "FrmInterface.h"
 #include "LBF_DBPWD.h"
 #include "MenuPrincipal.h"
@@ -56,6 +58,19 @@ void procesarEventos()
 {
     QCoreApplication::sendPostedEvents();
     QCoreApplication::processEvents();
+}
+
+// A click on a heading of a table, as the operator's mouse gives it.
+void clicEnCabecera(QTableView* t, int c)
+{
+    QHeaderView* cabecera = t->horizontalHeader();
+    const QPoint p(cabecera->sectionViewportPosition(c) + cabecera->sectionSize(c) / 2, cabecera->height() / 2);
+    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        QMouseEvent e(tipo, p, cabecera->viewport()->mapToGlobal(p), Qt::LeftButton,
+                      tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        QApplication::sendEvent(cabecera->viewport(), &e);
+    }
+    procesarEventos();
 }
 
 // The rectangle of a widget in the coordinates of another (an ancestor).
@@ -244,32 +259,26 @@ TEST_P(VentanasCaben, LaPlanillaDeRegistracionesMuestraFechasYNumerosComoSeGuard
                                    {"FECHA", QDate(2026, 5, 7)}, {"CUENTA", "1101010010001"}, {"[DEBE-HABER]", "D"},
                                    {"IMPORTE", QVariant::fromValue(*Moneda::parsear("1234.5"))}, {"DETALLE", "Cobranza"}});
     abrir("mnu_planillaReg", "");
-    QTableWidget* t = nullptr;
-    for (QWidget* x : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(x); d && d->isVisible() && d->windowTitle() == "Registraciones") t = d->findChild<QTableWidget*>();
+    QTableView* t = prueba::grillaVisible("Registraciones");
     ASSERT_TRUE(t) << dlg.ultimo().toStdString();
     procesarEventos();
     QHash<QString, int> col;
-    for (int c = 0; c < t->columnCount(); ++c) col.insert(t->horizontalHeaderItem(c)->text().toUpper(), c);
+    const QStringList titulos = prueba::cabecerasGrilla(t);
+    for (int c = 0; c < titulos.size(); ++c) col.insert(titulos[c].toUpper(), c);
     ASSERT_TRUE(col.contains("FECHA") && col.contains("NUMERO ASIENTO") && col.contains("IMPORTE") && col.contains("CUENTA"));
-    int fila = -1;
-    for (int f = 0; f < t->rowCount(); ++f)
-        if (t->item(f, col["NUMERO ASIENTO"])->text() == "1234") fila = f;
+    const int fila = int(prueba::columnaGrilla(t, col["NUMERO ASIENTO"]).indexOf("1234"));
     ASSERT_GE(fila, 0) << "the number is written without a thousands mark";
-    EXPECT_EQ(t->item(fila, col["FECHA"])->text(), "07/05/2026");
-    EXPECT_TRUE(t->item(fila, col["IMPORTE"])->text().startsWith("1234.5")) << t->item(fila, col["IMPORTE"])->text().toStdString();
-    for (int f = 0; f < t->rowCount(); ++f)
-        EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4}$").match(t->item(f, col["FECHA"])->text()).hasMatch())
-            << t->item(f, col["FECHA"])->text().toStdString();
+    EXPECT_EQ(prueba::celdaGrilla(t, fila, col["FECHA"]), "07/05/2026");
+    EXPECT_TRUE(prueba::celdaGrilla(t, fila, col["IMPORTE"]).startsWith("1234.5")) << prueba::celdaGrilla(t, fila, col["IMPORTE"]).toStdString();
+    for (const QString& fecha : prueba::columnaGrilla(t, col["FECHA"]))
+        EXPECT_TRUE(QRegularExpression("^\\d\\d/\\d\\d/\\d{4}$").match(fecha).hasMatch()) << fecha.toStdString();
     // Sorting by the date column sorts by date, not by the text.
-    t->sortItems(col["FECHA"], Qt::DescendingOrder);
-    EXPECT_EQ(t->item(0, col["FECHA"])->text(), "07/05/2026");
+    t->sortByColumn(col["FECHA"], Qt::DescendingOrder);
+    EXPECT_EQ(prueba::celdaGrilla(t, 0, col["FECHA"]), "07/05/2026");
     // Headings whole, codes whole, nothing out of view.
     const QFontMetrics fmCabecera(t->horizontalHeader()->font()), fm(t->font());
-    for (int c = 0; c < t->columnCount(); ++c) {
-        const QString titulo = t->horizontalHeaderItem(c)->text();
-        EXPECT_GE(t->columnWidth(c), fmCabecera.horizontalAdvance(titulo)) << titulo.toStdString();
-    }
+    for (int c = 0; c < titulos.size(); ++c)
+        EXPECT_GE(t->columnWidth(c), fmCabecera.horizontalAdvance(titulos[c])) << titulos[c].toStdString();
     EXPECT_GE(t->columnWidth(col["CUENTA"]), fm.horizontalAdvance("1101010010001"));
     EXPECT_LE(t->horizontalHeader()->length(), t->viewport()->width());
     EXPECT_TRUE(principal->screen()->availableGeometry().contains(t->window()->frameGeometry()));
@@ -337,29 +346,16 @@ TEST_P(VentanasCaben, LaPlanillaOrdenaImportesYFechasPorSuValor)
                                        {"TIPO_REG", ""}, {"FECHA", l.fecha}, {"CUENTA", "1101010010001"}, {"[DEBE-HABER]", "D"},
                                        {"IMPORTE", QVariant::fromValue(*Moneda::parsear(QString::fromLatin1(l.importe)))}});
     abrir("mnu_planillaReg", "");
-    QTableWidget* t = nullptr;
-    for (QWidget* x : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(x); d && d->isVisible() && d->windowTitle() == "Registraciones") t = d->findChild<QTableWidget*>();
+    QTableView* t = prueba::grillaVisible("Registraciones");
     ASSERT_TRUE(t) << dlg.ultimo().toStdString();
     procesarEventos();
     QHash<QString, int> col;
-    for (int c = 0; c < t->columnCount(); ++c) col.insert(t->horizontalHeaderItem(c)->text().toUpper(), c);
+    const QStringList titulos = prueba::cabecerasGrilla(t);
+    for (int c = 0; c < titulos.size(); ++c) col.insert(titulos[c].toUpper(), c);
     ASSERT_TRUE(col.contains("FECHA") && col.contains("IMPORTE"));
     QHeaderView* cabecera = t->horizontalHeader();
-    const auto clic = [&](int c) {
-        const QPoint p(cabecera->sectionViewportPosition(c) + cabecera->sectionSize(c) / 2, cabecera->height() / 2);
-        for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-            QMouseEvent e(tipo, p, cabecera->viewport()->mapToGlobal(p), Qt::LeftButton,
-                          tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-            QApplication::sendEvent(cabecera->viewport(), &e);
-        }
-        procesarEventos();
-    };
-    const auto columna = [&](int c) {
-        QStringList r;
-        for (int f = 0; f < t->rowCount(); ++f) r << t->item(f, c)->text();
-        return r;
-    };
+    const auto clic = [&](int c) { clicEnCabecera(t, c); };
+    const auto columna = [&](int c) { return prueba::columnaGrilla(t, c); };
     struct Caso { const char* titulo; QStringList ascendente; };
     const Caso casos[] = {
         {"IMPORTE", {"-3.00", "9.00", "10.00", "100.50", "140833.33", "1114692.98", "1500000.00"}},
@@ -380,8 +376,109 @@ TEST_P(VentanasCaben, LaPlanillaOrdenaImportesYFechasPorSuValor)
         EXPECT_NE(ascendentes[0], ascendentes[1]); // the second click reverses
     }
     // Amounts line up on the right, as the other windows show them.
-    for (int f = 0; f < t->rowCount(); ++f)
-        EXPECT_EQ(t->item(f, col["IMPORTE"])->textAlignment() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight)) << f;
+    for (int f = 0; f < prueba::filasGrilla(t); ++f)
+        EXPECT_EQ(t->model()->index(f, col["IMPORTE"]).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight)) << f;
+    delete t->window();
+}
+
+// Registrations → Planilla de Datos over 100,000 lines: a click on IMPORTE,
+// FECHA or CUENTA orders the whole sheet as the database orders the same
+// values (empty cells first; the second click the reverse, empty cells last).
+// Ties may come in any order: the values are compared, not the lines.
+TEST_P(VentanasCaben, LaPlanillaOrdenaCienMilLineasComoLaBase)
+{
+    constexpr int kLineas = 100000;
+    con().EjecutarSQL("DELETE FROM MV_ASIENTOS");
+    {
+        Transaccion tr(con());
+        InsercionMasiva ins(con(), "MV_ASIENTOS",
+                            {"PERIODO", "MES_OPERATIVO", "[NUMERO ASIENTO]", "SECUENCIA", "TIPO_REG", "FECHA", "CUENTA", "[DEBE-HABER]",
+                             "IMPORTE", "DETALLE"});
+        quint64 x = 88172645463325252ull; // xorshift: the same lines every run
+        for (int i = 0; i < kLineas; ++i) {
+            x ^= x << 13;
+            x ^= x >> 7;
+            x ^= x << 17;
+            ins.entero(2).entero(1 + i % 12).entero(1 + i / 4).entero(1 + i % 4).texto(u"");
+            if (x % 25 == 0) ins.nulo();
+            else ins.fecha(QDate(2026, 1, 1).addDays(qint64((x >> 8) % 365)));
+            // Codes of the chart, some shorter ones, a few empty and a few missing.
+            if (x % 31 == 0) ins.nulo();
+            else if (x % 37 == 0) ins.texto(u"");
+            else if (x % 13 == 0) ins.texto(QString::number(11010 + (x >> 16) % 9));
+            else ins.texto(QString::number(1101010010000ll + qint64((x >> 16) % 700)));
+            ins.texto(i % 2 ? u"H" : u"D");
+            // Up to 10,000 either way, down to the fourth decimal.
+            if (x % 20 == 0) ins.nulo();
+            else ins.moneda(Moneda::desdeUnidades(qint64((x >> 24) % 200000001) - 100000000));
+            ins.texto(QStringLiteral("Línea %1").arg(i));
+            ins.finFila();
+        }
+        ins.escribir();
+        tr.confirmar();
+    }
+    abrir("mnu_planillaReg", "");
+    QTableView* t = prueba::grillaVisible("Registraciones");
+    ASSERT_TRUE(t) << dlg.ultimo().toStdString();
+    procesarEventos();
+    ASSERT_EQ(prueba::filasGrilla(t), kLineas);
+    QHash<QString, int> col;
+    const QStringList titulos = prueba::cabecerasGrilla(t);
+    for (int c = 0; c < titulos.size(); ++c) col.insert(titulos[c].toUpper(), c);
+    // Every description as stored (the texts fill several blocks of the sheet's store).
+    {
+        QStringList planilla = prueba::columnaGrilla(t, col["CONCEPTO"]), base;
+        for (Recordset rs = con().ObtenerRecordset("SELECT DETALLE FROM MV_ASIENTOS WHERE PERIODO = 2"); !rs.eof(); rs.siguiente())
+            base << rs.texto("DETALLE");
+        planilla.sort();
+        base.sort();
+        EXPECT_TRUE(planilla == base);
+    }
+    const auto texto = [](const QVariant& v) {
+        if (v.isNull()) return QStringLiteral("(vacía)");
+        if (v.metaType() == QMetaType::fromType<Moneda>()) return v.value<Moneda>().texto(4);
+        if (v.typeId() == QMetaType::QDate) return v.toDate().toString(Qt::ISODate);
+        return v.toString();
+    };
+    const auto enLaPlanilla = [&](int c) {
+        QStringList r;
+        for (int f = 0; f < kLineas; ++f) r << texto(t->model()->index(f, c).data(Qt::UserRole));
+        return r;
+    };
+    const auto enLaBase = [&](const QString& columna, bool ascendente) {
+        QStringList r;
+        for (Recordset rs = con().ObtenerRecordset(QStringLiteral("SELECT %1 AS V FROM MV_ASIENTOS WHERE PERIODO = 2 "
+                                                                  "ORDER BY CASE WHEN %1 IS NULL THEN %2 ELSE %3 END, %1 %4")
+                                                       .arg(columna)
+                                                       .arg(ascendente ? 0 : 1)
+                                                       .arg(ascendente ? 1 : 0)
+                                                       .arg(ascendente ? "ASC" : "DESC"));
+             !rs.eof(); rs.siguiente())
+            r << texto(rs.fila().valorTipado(0));
+        return r;
+    };
+    const auto primeraDiferencia = [](const QStringList& a, const QStringList& b) {
+        for (qsizetype i = 0; i < std::min(a.size(), b.size()); ++i)
+            if (a[i] != b[i]) return QStringLiteral("%1: %2 / %3").arg(i).arg(a[i], b[i]);
+        return a.size() == b.size() ? QString() : QStringLiteral("%1 / %2 filas").arg(a.size()).arg(b.size());
+    };
+    for (const QString columna : {QStringLiteral("IMPORTE"), QStringLiteral("FECHA"), QStringLiteral("CUENTA")}) {
+        SCOPED_TRACE(columna.toStdString());
+        ASSERT_TRUE(col.contains(columna));
+        QList<bool> ascendentes;
+        for (int vez = 0; vez < 2; ++vez) {
+            t->scrollTo(t->model()->index(0, col[columna]));
+            procesarEventos();
+            clicEnCabecera(t, col[columna]);
+            ASSERT_EQ(t->horizontalHeader()->sortIndicatorSection(), col[columna]);
+            ascendentes << (t->horizontalHeader()->sortIndicatorOrder() == Qt::AscendingOrder);
+            const QStringList planilla = enLaPlanilla(col[columna]);
+            EXPECT_EQ(primeraDiferencia(planilla, enLaBase(columna, ascendentes.last())), QString()) << vez;
+            // Empty cells at the start ascending, at the end descending.
+            EXPECT_EQ((ascendentes.last() ? planilla.first() : planilla.last()), "(vacía)");
+        }
+        EXPECT_NE(ascendentes[0], ascendentes[1]);
+    }
     delete t->window();
 }
 

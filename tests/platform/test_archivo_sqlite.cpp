@@ -163,8 +163,10 @@ TEST_P(ImportesEnteros, LaActualizacionSoloAgregaLosChequeos)
     ASSERT_TRUE(despues.count("index IX_CONTROL_ACCESO_VISITA"));
     EXPECT_TRUE(despues["index IX_CONTROL_ACCESO_VISITA"].contains("UPPER(TRIM(USUARIO))"));
     despues["index IX_CONTROL_ACCESO_VISITA"] = antes["index IX_CONTROL_ACCESO_VISITA"];
-    // A later step indexes the accounts' accumulated depreciation (its own test).
+    // A later step indexes the accounts' accumulated depreciation, and another
+    // the journal's ordinary and summary lines (each checked by its own test).
     ASSERT_EQ(despues.erase("index IX_MA_CUENTAS_DEPREC_ACUMULADA"), 1u);
+    ASSERT_EQ(despues.erase("index IX_MV_ASIENTOS_DIARIO"), 1u);
     static const QRegularExpression chequeo(
         QStringLiteral(" CONSTRAINT \"importe entero ([A-Za-z0-9_]+)\" CHECK \\(typeof\\(\"\\1\"\\) IN \\('integer', 'null'\\)\\)"));
     int agregados = 0;

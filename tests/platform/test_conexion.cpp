@@ -297,6 +297,59 @@ TEST_P(ConexionBD, RecordsetAbiertoSobreviveAOtrasSentencias)
     EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PRUEBA WHERE NOMBRE = ?", {"VISTO"}).toInt(), 50);
 }
 
+// The streamed read gives the rows and values of the ordinary one, also when
+// a statement kept from one kind of read serves the other. A statement run in
+// the middle of a streamed read stops it with an error on PostgreSQL (the
+// server's remaining rows are gone), never with rows silently missing; SQLite
+// reads on.
+TEST_P(ConexionBD, LecturaEnFlujoDaLasMismasFilasYNoPierdeNinguna)
+{
+    {
+        Transaccion t(con());
+        for (int i = 1; i <= 50; ++i)
+            con().Insertar("PRUEBA", {{"ID", i}, {"CODIGO", QString::number(i)}, {"IMPORTE", QVariant::fromValue(Moneda::desdeUnidades(i * 12345))},
+                                      {"FECHA", i % 7 ? QVariant(QDate(2026, 1, 1).addDays(i)) : QVariant()}});
+        t.confirmar();
+    }
+    const QString sql = QStringLiteral("SELECT ID, CODIGO, IMPORTE, FECHA FROM PRUEBA WHERE ID > ? ORDER BY ID");
+    const auto leer = [](Recordset rs) {
+        QStringList r;
+        for (; !rs.eof(); rs.siguiente())
+            r << QStringLiteral("%1|%2|%3|%4").arg(rs.texto("ID"), rs.texto("CODIGO"), rs.moneda("IMPORTE").texto(4),
+                                                  rs.fecha("FECHA").toString(Qt::ISODate));
+        return r;
+    };
+    const QStringList comun = leer(con().ObtenerRecordset(sql, {0}));
+    ASSERT_EQ(comun.size(), 50);
+    EXPECT_EQ(comun[6], "7|7|8.6415|");
+    EXPECT_EQ(leer(con().ObtenerRecordsetEnFlujo(sql, {0})), comun);
+    EXPECT_EQ(leer(con().ObtenerRecordset(sql, {0})), comun);
+    EXPECT_EQ(leer(con().ObtenerRecordsetEnFlujo(sql, {0})), comun);
+    // The ordinary read, on the statement a streamed one used, still survives other statements.
+    int leidas = 0;
+    for (Recordset rs = con().ObtenerRecordset(sql, {0}); !rs.eof(); rs.siguiente())
+        EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PRUEBA WHERE ID = ?", {++leidas}).toInt(), 1);
+    EXPECT_EQ(leidas, 50);
+    // Another statement in the middle of a streamed read.
+    leidas = 0;
+    bool fallo = false;
+    try {
+        for (Recordset rs = con().ObtenerRecordsetEnFlujo(sql, {0}); !rs.eof(); rs.siguiente())
+            if (++leidas == 10) EXPECT_EQ(con().Escalar("SELECT COUNT(*) FROM PRUEBA").toInt(), 50);
+    } catch (const ErrorBD&) {
+        fallo = true;
+    }
+    if (motor() == Motor::PostgreSQL) {
+        EXPECT_TRUE(fallo) << leidas;
+    } else {
+        EXPECT_FALSE(fallo);
+        EXPECT_EQ(leidas, 50);
+    }
+    // The connection serves on.
+    EXPECT_EQ(leer(con().ObtenerRecordsetEnFlujo(sql, {0})), comun);
+    EXPECT_FALSE(con().conexionPerdida());
+}
+
 // A statement that fails inside a transaction forbids its confirmation: the
 // transaction is rolled back and the confirmation throws, on both backends.
 TEST_P(ConexionBD, ConfirmarTrasSentenciaFallidaDeshaceYFalla)

@@ -357,15 +357,16 @@ void Conexion::exigirAbierta(const QString& sql)
     throw ErrorBD(3704, QStringLiteral("La conexión con la base de datos no está abierta"), QString(), sql);
 }
 
-std::unique_ptr<QSqlQuery> Conexion::preparar(const QString& sql, const Params& p)
+std::unique_ptr<QSqlQuery> Conexion::preparar(const QString& sql, const Params& p, bool enFlujo)
 {
+    const bool flujo = enFlujo || leeEnFlujo();
     exigirAbierta(sql);
     exigirArchivoSano(sql);
     std::unique_ptr<QSqlQuery> q;
     if (p.isEmpty()) {
         // Without parameters the statement runs as it is (DDL and utility statements can't be prepared).
         q = std::make_unique<QSqlQuery>(db_);
-        q->setForwardOnly(leeEnFlujo());
+        q->setForwardOnly(flujo);
         q->setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (sql::cambiaEsquema(sql)) olvidarCatalogo();
         if (!q->exec(traducir(sql))) lanzar(*q, sql);
@@ -376,9 +377,10 @@ std::unique_ptr<QSqlQuery> Conexion::preparar(const QString& sql, const Params& 
         q = std::move(it->second.back());
         it->second.pop_back();
         --cache_->total;
+        q->setForwardOnly(flujo); // a statement kept from a read of the other kind
     } else {
         q = std::make_unique<QSqlQuery>(db_);
-        q->setForwardOnly(leeEnFlujo());
+        q->setForwardOnly(flujo);
         q->setNumericalPrecisionPolicy(QSql::HighPrecision);
         if (!q->prepare(traducir(sql))) lanzar(*q, sql);
     }
@@ -413,6 +415,16 @@ void Conexion::devolver(std::unique_ptr<QSqlQuery> q, const QString& sql)
 Recordset Conexion::ObtenerRecordset(const QString& sql, const Params& p)
 {
     auto q = preparar(sql, p);
+    return Recordset(this, std::move(q), sql);
+}
+
+Recordset Conexion::ObtenerRecordsetEnFlujo(const QString& sql, const Params& p)
+{
+    // What the recordset may ask the catalogue (which of the result's columns
+    // are amounts) is read before the rows start to come: a statement run
+    // meanwhile would cut them off.
+    columnasImporte();
+    auto q = preparar(sql, p, true);
     return Recordset(this, std::move(q), sql);
 }
 

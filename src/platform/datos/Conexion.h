@@ -303,6 +303,14 @@ public:
 
     // Reading (forward-only, read-only).
     Recordset ObtenerRecordset(const QString& sql, const Params& p = {});
+    // The same read for a reader that takes every row in one go and runs no
+    // other statement on the connection until it has them (a grid loading a
+    // whole result): on PostgreSQL the rows then come from the server as they
+    // are read, instead of the driver holding the whole result before the
+    // first row, so a large result is never held twice. A statement run on the
+    // connection before the last row was read makes the next read throw
+    // ErrorBD: rows are never lost unnoticed. SQLite reads every result so.
+    Recordset ObtenerRecordsetEnFlujo(const QString& sql, const Params& p = {});
     // First row, if any.
     std::optional<Fila> PrimeraFila(const QString& sql, const Params& p = {});
     // First column of the first row; null QVariant when there is no row.
@@ -412,7 +420,8 @@ private:
     friend class Recordset;
     friend class InsercionMasiva; // binds on the handle, copies through libpq
     friend class EsquemaEmpresa;  // drops prepared statements and the catalogue after its steps
-    std::unique_ptr<QSqlQuery> preparar(const QString& sql, const Params& p);
+    // enFlujo: the rows streamed from the server (see ObtenerRecordsetEnFlujo).
+    std::unique_ptr<QSqlQuery> preparar(const QString& sql, const Params& p, bool enFlujo = false);
     void devolver(std::unique_ptr<QSqlQuery> q, const QString& sql);
     [[noreturn]] void lanzar(const QSqlQuery& q, const QString& sql);
     // Throws unless the connection is open: a lost one as a lost connection.

@@ -38,9 +38,11 @@ QVariant Fila::valor(int i) const
 
 QVariant Fila::valorTipado(int i) const
 {
+    // An amount straight from its stored form (valor() would write it as text first).
+    if (i >= 0 && i < (int)vals_.size() && i < (int)cols_->esMoneda.size() && cols_->esMoneda[i])
+        return vals_[i].isNull() ? vals_[i] : QVariant::fromValue(moneda(i));
     const QVariant v = valor(i);
     if (v.isNull()) return v;
-    if (i < (int)cols_->esMoneda.size() && cols_->esMoneda[i]) return QVariant::fromValue(moneda(i));
     if (motor_ != Motor::SQLite || i >= (int)cols_->fecha.size() || !cols_->fecha[i]) return v;
     const QString t = v.toString().trimmed();
     if (cols_->fecha[i] == 'D') {

@@ -1,79 +1,70 @@
 #include "VisorConsulta.h"
 
 #include "DialogosQt.h"
+#include "ModeloConsulta.h"
 #include "Utilidades.h"
 #include "UtilidadesVentanas.h"
+#include "VentanaCorrida.h"
 
 #include <QApplication>
 #include <QDialog>
+#include <QHash>
 #include <QHeaderView>
-#include <QTableWidget>
+#include <QStyledItemDelegate>
+#include <QTableView>
 #include <QVBoxLayout>
 
 #include <algorithm>
+#include <memory>
+#include <optional>
 
 namespace vexa {
 
 namespace {
 
-// A cell shown as text and sorted by its value: numbers and amounts as
-// numbers, dates as dates. The text never goes through the locale (whose
-// decimal mark is a comma and which groups thousands, "2.026"): numbers as the
-// database gives them, amounts with two decimals as the windows show them,
-// dates dd/mm/aaaa.
-class Celda : public QTableWidgetItem {
+// The standard drawing of a cell, with its measure kept per text: the columns
+// are sized by measuring a thousand rows, whose values repeat (dates, codes,
+// kinds of voucher), and each measure lays the text out anew. A cell's
+// measure depends only on its text, the font and the view's wrapping (the
+// viewer's cells have no icon, check box or font of their own).
+class DelegadoVisor : public QStyledItemDelegate {
 public:
-    explicit Celda(const QVariant& v, const QString& texto) : QTableWidgetItem(texto) { setData(Qt::UserRole, v); }
-    bool operator<(const QTableWidgetItem& otra) const override
+    using QStyledItemDelegate::QStyledItemDelegate;
+    QSize sizeHint(const QStyleOptionViewItem& opcion, const QModelIndex& indice) const override
     {
-        const QVariant a = data(Qt::UserRole), b = otra.data(Qt::UserRole);
-        if (a.isNull() || b.isNull()) return a.isNull() && !b.isNull(); // empty cells first
-        const QMetaType moneda = QMetaType::fromType<Moneda>();
-        if (a.metaType() == moneda && b.metaType() == moneda) return a.value<Moneda>() < b.value<Moneda>();
-        const QPartialOrdering o = QVariant::compare(a, b);
-        if (o == QPartialOrdering::Unordered) return text() < otra.text();
-        return o == QPartialOrdering::Less;
-    }
-};
-
-Celda* celda(const Fila& f, int c)
-{
-    const QVariant v = f.valorTipado(c);
-    if (v.isNull()) return new Celda(QVariant(), QString());
-    switch (v.typeId()) {
-    case QMetaType::Int:
-    case QMetaType::LongLong:
-    case QMetaType::Double: return new Celda(v, v.toString());
-    case QMetaType::QDate: return new Celda(v, Utilidades::FechaATexto(v.toDate()));
-    case QMetaType::QDateTime: return new Celda(v, v.toDateTime().toString(QStringLiteral("dd/MM/yyyy HH:mm:ss")));
-    default: {
-        if (v.metaType() == QMetaType::fromType<Moneda>()) {
-            // Amounts line up by their decimals, as in the other windows.
-            auto* c = new Celda(v, v.value<Moneda>().texto(2));
-            c->setTextAlignment(Qt::AlignRight | Qt::AlignVCenter);
-            return c;
+        if (opcion.font != fuente_ || opcion.features != rasgos_) {
+            medidas_.clear();
+            fuente_ = opcion.font;
+            rasgos_ = opcion.features;
         }
-        const QString t = f.texto(c);
-        return new Celda(t, t);
+        const QString texto = indice.data(Qt::DisplayRole).toString();
+        const auto it = medidas_.constFind(texto);
+        if (it != medidas_.cend()) return *it;
+        const QSize medida = QStyledItemDelegate::sizeHint(opcion, indice);
+        if (medidas_.size() < 65536) medidas_.insert(texto, medida);
+        return medida;
     }
-    }
-}
+
+private:
+    mutable QFont fuente_;
+    mutable QStyleOptionViewItem::ViewItemFeatures rasgos_;
+    mutable QHash<QString, QSize> medidas_;
+};
 
 } // namespace
 
 QWidget* VisorConsulta::Mostrar(Conexion& con, const QString& sql, const Params& p, const QString& titulo)
 {
-    QStringList cabeceras;
-    std::vector<std::vector<Celda*>> celdas; // the cells, made before the window: a value that can't be read stops it
+    // The rows are read before the window is made: a query or a value that
+    // can't be read stops it. The whole read runs under the wait cursor and
+    // lets no event through (nothing else may run on the connection while
+    // the rows come).
+    std::unique_ptr<ModeloConsulta> modelo;
+    std::optional<ventanas::ConCursorEspera> cursor(std::in_place);
     try {
-        Recordset rs = con.ObtenerRecordset(sql, p);
-        for (const QString& n : rs.nombresColumnas()) cabeceras << ventanas::TituloColumna(n);
-        for (const Fila& f : rs.todas()) {
-            celdas.emplace_back();
-            for (int c = 0; c < f.cantidad(); ++c) celdas.back().push_back(celda(f, c));
-        }
+        modelo = std::make_unique<ModeloConsulta>(con, sql, p);
     } catch (const std::exception& e) {
-        for (auto& fila : celdas) qDeleteAll(fila);
+        cursor.reset();
         Utilidades::InformaError(e, QStringLiteral("VisorConsulta"));
         return nullptr;
     }
@@ -84,16 +75,16 @@ QWidget* VisorConsulta::Mostrar(Conexion& con, const QString& sql, const Params&
     auto* d = new QDialog(padre);
     d->setAttribute(Qt::WA_DeleteOnClose);
     d->setWindowTitle(titulo);
-    auto* tabla = new QTableWidget(d);
+    auto* tabla = new QTableView(d);
+    modelo->setParent(tabla);
+    tabla->setModel(modelo.release());
+    tabla->setItemDelegate(new DelegadoVisor(tabla));
     tabla->setEditTriggers(QAbstractItemView::NoEditTriggers);
-    // The headings come from the result itself: a query without rows still shows them.
-    tabla->setColumnCount(int(cabeceras.size()));
-    tabla->setHorizontalHeaderLabels(cabeceras);
-    tabla->setRowCount(int(celdas.size()));
-    for (int r = 0; r < int(celdas.size()); ++r)
-        for (int c = 0; c < int(celdas[size_t(r)].size()); ++c) tabla->setItem(r, c, celdas[size_t(r)][size_t(c)]);
     // The headings stay in the font they are measured in whatever cell is current.
     tabla->horizontalHeader()->setHighlightSections(false);
+    // Shown in the query's order until the operator clicks a heading; the
+    // first click sorts ascending, the next one reverses.
+    tabla->horizontalHeader()->setSortIndicator(-1, Qt::AscendingOrder);
     tabla->setSortingEnabled(true);
     tabla->horizontalHeader()->setSortIndicatorShown(true);
     auto* l = new QVBoxLayout(d);

@@ -1,6 +1,8 @@
 #pragma once
-// Grid viewer: shows the rows of a query in a window of its own, sortable by
-// clicking a column header. Modeless; the rows are read once when it opens.
+// Grid viewer: shows the rows of a query in a window of its own (a QTableView
+// over a ModeloConsulta), sortable by clicking a column header. Modeless; the
+// rows are read once when it opens, under the wait cursor, and sorted in
+// memory: a sort never asks the database again.
 #include "Conexion.h"
 
 #include <QString>

@@ -4,6 +4,7 @@
 #include "ContextoEmpresa.h"
 #include "Dialogos.h"
 #include "Frm_LibrosIva.h"
+#include "GrillaConsulta.h"
 #include "LibrosIva.h"
 #include "UtilTeb.h"
 
@@ -14,7 +15,7 @@
 #include <QListWidget>
 #include <QMouseEvent>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTimer>
 
 #include <map>
@@ -78,25 +79,15 @@ protected:
         con().EjecutarSQL(QStringLiteral("UPDATE MA_CUENTAS SET LIBRO_IVA_COMPRAS = 1 WHERE CODIGO IN ('1103010010001', '1103010010002')"));
         con().EjecutarSQL(QStringLiteral("UPDATE MA_CUENTAS SET LIBRO_IVA_VENTAS = 1 WHERE CODIGO IN ('1102010010001', '1102010010002', '1102010010003')"));
     }
-    static QTableWidget* planilla(Frm_LibrosIva& w, const QString& titulo)
+    static QTableView* planilla(Frm_LibrosIva& w, const QString& titulo)
     {
         if (!w.Planilla) return nullptr;
         EXPECT_EQ(w.Planilla->windowTitle(), titulo);
         EXPECT_TRUE(w.Planilla->isVisible());
-        return w.Planilla->findChild<QTableWidget*>();
+        return prueba::grillaDe(w.Planilla);
     }
-    static QStringList columna(QTableWidget* t, int c)
-    {
-        QStringList r;
-        for (int i = 0; i < t->rowCount(); ++i) r << t->item(i, c)->text();
-        return r;
-    }
-    static QStringList cabeceras(QTableWidget* t)
-    {
-        QStringList r;
-        for (int i = 0; i < t->columnCount(); ++i) r << t->horizontalHeaderItem(i)->text();
-        return r;
-    }
+    static QStringList columna(QTableView* t, int c) { return prueba::columnaGrilla(t, c); }
+    static QStringList cabeceras(QTableView* t) { return prueba::cabecerasGrilla(t); }
     static void cerrarPlanilla(Frm_LibrosIva& w) { delete w.Planilla.data(); }
 
     std::unique_ptr<ContextoEmpresa> ctx;
@@ -276,7 +267,7 @@ TEST_P(LibrosIva, PlanillaMuestraLoGuardadoTambienTrasUnRechazo)
         ASSERT_EQ(dialogos.mostrados.size(), 1);
         dialogos.mostrados.clear();
         w.UtilTeb1->boton("PLANILLA")->trigger();
-        QTableWidget* t = planilla(w, libros::TituloPlanilla(compras));
+        QTableView* t = planilla(w, libros::TituloPlanilla(compras));
         ASSERT_NE(t, nullptr);
         EXPECT_EQ(cabeceras(t), (QStringList{"Código", "Descripción"}));
         EXPECT_EQ(columna(t, 0), guardadas);
@@ -286,9 +277,9 @@ TEST_P(LibrosIva, PlanillaMuestraLoGuardadoTambienTrasUnRechazo)
     con().EjecutarSQL(QStringLiteral("UPDATE MA_CUENTAS SET LIBRO_IVA_VENTAS = 0"));
     Frm_LibrosIva w(*ctx, false);
     w.UtilTeb1_ButtonClick("planilla");
-    QTableWidget* t = planilla(w, QStringLiteral("Asignación de Cuentas en Libro de I.V.A. Ventas"));
+    QTableView* t = planilla(w, QStringLiteral("Asignación de Cuentas en Libro de I.V.A. Ventas"));
     ASSERT_NE(t, nullptr);
-    EXPECT_EQ(t->rowCount(), 0);
+    EXPECT_EQ(prueba::filasGrilla(t), 0);
     EXPECT_EQ(cabeceras(t), (QStringList{"Código", "Descripción"}));
     cerrarPlanilla(w);
 }

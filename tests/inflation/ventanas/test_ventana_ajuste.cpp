@@ -7,6 +7,7 @@
 #include "ArchivoIni.h"
 #include "AsientoAjuste.h"
 #include "ContextoEmpresa.h"
+#include "GrillaConsulta.h"
 #include "ControlesFormulario.h"
 #include "DespachoMenu.h"
 #include "Dialogos.h"
@@ -28,7 +29,7 @@
 #include <QMdiSubWindow>
 #include <QProgressDialog>
 #include <QPushButton>
-#include <QTableWidget>
+#include <QTableView>
 #include <QTemporaryDir>
 #include <QThread>
 
@@ -669,19 +670,14 @@ TEST_P(GeneracionAjuste, GenerarGrabarYListar)
     // The listing.
     FrmAjusteInflacion& otra = abrir();
     otra.UtilTeb1_Click("PLANILLA");
-    QTableWidget* tabla = nullptr;
-    for (QWidget* t : QApplication::topLevelWidgets())
-        if (auto* d = qobject_cast<QDialog*>(t); d && d->isVisible() && d->windowTitle() == "Asientos de Ajuste")
-            tabla = d->findChild<QTableWidget*>();
+    QTableView* tabla = prueba::grillaVisible("Asientos de Ajuste");
     ASSERT_TRUE(tabla);
-    QStringList cabeceras;
-    for (int c = 0; c < tabla->columnCount(); ++c) cabeceras << tabla->horizontalHeaderItem(c)->text();
-    EXPECT_EQ(cabeceras, (QStringList{"CUENTA", "Nº Asiento", "FECHA", "TC", "Nº de Comprobante", "DEBE-HABER", "IMPORTE", "LINEA",
-                                      "EJERCICIO", "CONCEPTO"}));
-    ASSERT_EQ(tabla->rowCount(), 2);
-    EXPECT_EQ(tabla->item(0, 0)->text(), "1101010010099");
-    EXPECT_TRUE(tabla->item(0, 1)->text().startsWith("12-0000000")) << tabla->item(0, 1)->text().toStdString();
-    EXPECT_EQ(tabla->item(0, 4)->text(), "0001-00000008-X");
+    EXPECT_EQ(prueba::cabecerasGrilla(tabla), (QStringList{"CUENTA", "Nº Asiento", "FECHA", "TC", "Nº de Comprobante", "DEBE-HABER",
+                                                            "IMPORTE", "LINEA", "EJERCICIO", "CONCEPTO"}));
+    ASSERT_EQ(prueba::filasGrilla(tabla), 2);
+    EXPECT_EQ(prueba::celdaGrilla(tabla, 0, 0), "1101010010099");
+    EXPECT_TRUE(prueba::celdaGrilla(tabla, 0, 1).startsWith("12-0000000")) << prueba::celdaGrilla(tabla, 0, 1).toStdString();
+    EXPECT_EQ(prueba::celdaGrilla(tabla, 0, 4), "0001-00000008-X");
     delete tabla->window();
 
     // The year is adjusted to its closing month: nothing more to generate.
