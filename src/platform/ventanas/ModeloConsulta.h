@@ -1,10 +1,10 @@
 #pragma once
 // The rows of a query as a grid's model: read once, in one pass, and kept
 // column by column in the value's own compact form (whole numbers, amounts in
-// ten-thousandths and dates as 64-bit numbers, texts in one buffer a column,
-// a text repeated down the column kept once), so that a result of millions of
-// rows takes a few dozen bytes a row. The texts a view shows are made only for
-// the cells it paints.
+// ten-thousandths and dates as Julian days, each in blocks as narrow as their
+// values allow; texts in blocks of characters, a text repeated down the
+// column kept once), so that a result of millions of rows takes a few dozen
+// bytes a row. The texts a view shows are made only for the cells it paints.
 //
 // What each cell shows: numbers as the database gives them (no thousands
 // mark, a point before the decimals), amounts with two decimals and on the
