@@ -6,8 +6,7 @@
 // reception posts.
 #include "AyudaRecepcion.h"
 #include "AyudaVexa.h"
-#include "BaseDePrueba.h"
-#include "ContextoEmpresa.h"
+#include "BaseRecepcion.h"
 #include "CorridaRecepcion.h"
 #include "CorridaVexa.h"
 #include "LoteRecepcion.h"
@@ -56,25 +55,15 @@ struct Detenida {
     QString error;
 };
 
-class CorridaDetenida : public BaseDePrueba {
+class CorridaDetenida : public BaseRecepcion {
 protected:
-    bool conDemo() const override { return true; }
-    void SetUp() override
-    {
-        BaseDePrueba::SetUp();
-        ctx = std::make_unique<ContextoEmpresa>(con());
-        CargarValoresContables(*ctx);
-        ctx->usuario = QStringLiteral("PEPE");
-        ctx->seccionEquipo = QStringLiteral("EQUIPO|PEPE");
-    }
     void TearDown() override
     {
         if (con().Conectado() && !con().conexionPerdida()) {
             con().setTiempoEspera(30);
             if (motor() == Motor::SQLite) con().EjecutarSQL(QStringLiteral("PRAGMA max_page_count = 1073741823"));
         }
-        ctx.reset();
-        BaseDePrueba::TearDown();
+        BaseRecepcion::TearDown();
     }
     QString escribir(const QString& nombre, const QStringList& lineas)
     {
@@ -174,7 +163,6 @@ protected:
     }
 
     static constexpr int kComprobantes = 60;
-    std::unique_ptr<ContextoEmpresa> ctx;
     QTemporaryDir dir;
     std::function<void()> alCancelar;
 };

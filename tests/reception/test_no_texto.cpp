@@ -4,8 +4,7 @@
 // same lines in a text file are received. On both backends with the demo company.
 #include "AyudaRecepcion.h"
 #include "AyudaVexa.h"
-#include "BaseDePrueba.h"
-#include "ContextoEmpresa.h"
+#include "BaseRecepcion.h"
 #include "CorridaRecepcion.h"
 #include "CorridaVexa.h"
 #include "ImportacionCuentas.h"
@@ -22,17 +21,8 @@ namespace {
 
 enum class Recepcion { Interfaz, Vexa, Cuentas };
 
-class ArchivoNoTexto : public BaseDePrueba {
+class ArchivoNoTexto : public BaseRecepcion {
 protected:
-    bool conDemo() const override { return true; }
-    void SetUp() override
-    {
-        BaseDePrueba::SetUp();
-        ctx = std::make_unique<ContextoEmpresa>(con());
-        CargarValoresContables(*ctx);
-        ctx->usuario = QStringLiteral("PEPE");
-        ctx->seccionEquipo = QStringLiteral("EQUIPO|PEPE");
-    }
     QString escribir(const QString& nombre, const QByteArray& bytes)
     {
         const QString ruta = dir.filePath(nombre);
@@ -97,7 +87,6 @@ protected:
         return n;
     }
 
-    std::unique_ptr<ContextoEmpresa> ctx;
     QTemporaryDir dir;
 };
 
