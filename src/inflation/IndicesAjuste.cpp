@@ -41,24 +41,14 @@ AnioValidado ValidarAnio(const QString& texto)
     return {int(v), QString()};
 }
 
-bool CaracterDeValor(QChar c, const QString& previo)
-{
-    if (c >= u'0' && c <= u'9') return true;
-    return (c == u'.' || c == u',') && !previo.contains(u'.') && !previo.contains(u',');
-}
+bool CaracterDeValor(QChar c) { return (c >= u'0' && c <= u'9') || c == u'.' || c == u','; }
 
 std::optional<double> LeerValor(const QString& texto)
 {
     const QString t = texto.trimmed();
     if (t.isEmpty()) return 0.0;
-    int digitos = 0, marcas = 0;
-    for (QChar c : t) {
-        if (c >= u'0' && c <= u'9') ++digitos;
-        else if (c == u'.' || c == u',') ++marcas;
-        else return std::nullopt;
-    }
-    if (digitos == 0 || marcas > 1) return std::nullopt;
-    // Digits and at most one mark: the decimal reader's own reading of them.
+    for (QChar c : t)
+        if (!CaracterDeValor(c)) return std::nullopt;
     const auto d = lectura::decimal(t);
     if (!d.valido()) return std::nullopt;
     return d.valor;

@@ -46,11 +46,13 @@ struct AnioValidado {
 AnioValidado ValidarAnio(const QString& texto);
 
 // ---- values and coefficients ----
-// A value cell takes digits and one decimal mark ('.' or ','): whether the
-// character may follow 'previo'.
-bool CaracterDeValor(QChar c, const QString& previo);
-// The number of a value text: blank is 0; digits with at most one mark (at
-// least one digit); nullopt for anything else or a figure too large.
+// A value cell takes digits and the marks '.' and ',' (thousands and decimal
+// marks, as the typed numbers' common grammar reads them).
+bool CaracterDeValor(QChar c);
+// The number of a value text: blank is 0; digits and marks read by the typed
+// numbers' common grammar (lectura::decimal: one mark alone is the decimal
+// mark, "1.234.567,89" is 1234567.89); nullopt for a sign, any other
+// character, marks out of place ("1.48.0") or a figure too large.
 std::optional<double> LeerValor(const QString& texto);
 // A value as the grid shows it: blank for 0, else the shortest plain decimals
 // that read back to the same double ("105.3").

@@ -74,8 +74,9 @@ struct MonedaDisponible {
 // The currencies a rate can be given for: codes "1" to "5", in code order.
 std::vector<MonedaDisponible> MonedasConCotizacion(Conexion& con);
 
-// A rate typed by the operator, ',' or '.' as the decimal mark; empty when the
-// text is not a number (or is blank).
+// A rate typed by the operator, read as every typed amount (lectura::importe:
+// one mark alone is the decimal mark, "1.480,50" and "1,480.50" are 1480.50);
+// empty when the text is not a number (or is blank).
 std::optional<Moneda> LeerTasa(const QString& texto);
 // The check of a typed rate, the same in the rate prompt and the rate table:
 // "" and the value, or the operator's message, in this order: not a number

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <limits>
+#include <optional>
 #include <string>
 
 using namespace vexa;
@@ -98,6 +99,58 @@ TEST(Lectores, Decimal)
         const auto l = lectura::decimal(QString::fromUtf8(c.t));
         EXPECT_STREQ(nombre(l.estado), nombre(c.e)) << c.t;
         EXPECT_DOUBLE_EQ(l.o(0.0), c.v) << c.t;
+    }
+}
+
+// Thousands and decimal marks as an amount, a rate, an index or a coefficient
+// is typed: one mark alone is the decimal mark; with both, the last one
+// (written once) is; one mark written more than once groups thousands; groups
+// of three digits after a first of one to three, or the text is refused. The
+// amount readers (and Moneda::parsear, which reads plain texts its own way)
+// and the decimal reader give the same figure.
+TEST(Lectores, MarcasDeMilesYDecimal)
+{
+    struct Caso { const char* t; std::optional<qint64> unidades; double v; };
+    const Caso casos[] = {
+        {"1480,5", 14805000, 1480.5},
+        {"1480.5", 14805000, 1480.5},
+        {"1.480,50", 14805000, 1480.5},
+        {"1,480.50", 14805000, 1480.5},
+        {"1.234.567,89", 12345678900, 1234567.89},
+        {"1,234,567.89", 12345678900, 1234567.89},
+        {"1.234.567", 12345670000, 1234567},
+        {"1,234,567", 12345670000, 1234567},
+        {"1.480", 14800, 1.48}, // one mark alone: the decimal mark
+        {"1,480", 14800, 1.48},
+        {"12.345,6789", 123456789, 12345.6789},
+        {"-1.480,50", -14805000, -1480.5},
+        {"999.999.999,9999", Moneda::kMaximoUnidades, 999999999.9999},
+        {"1.48.0", std::nullopt, 0},
+        {"1,4,8", std::nullopt, 0},
+        {"1.4800,5", std::nullopt, 0},
+        {"1,480,50.5,1", std::nullopt, 0},
+        {"1.480.50", std::nullopt, 0},
+        {"1.480,50,1", std::nullopt, 0},
+        {"1,480.50.1", std::nullopt, 0},
+        {"1234.567,8", std::nullopt, 0},   // a first group of four
+        {".480,5", std::nullopt, 0},       // an empty first group
+        {"1.,5", std::nullopt, 0},
+        {"1..480", std::nullopt, 0},
+        {"1.480.", std::nullopt, 0},
+    };
+    for (const auto& c : casos) {
+        SCOPED_TRACE(c.t);
+        const QString t = QString::fromUtf8(c.t);
+        const auto importe = lectura::importe(t);
+        const auto parseado = Moneda::parsear(t);
+        const auto decimal = lectura::decimal(t);
+        EXPECT_STREQ(nombre(importe.estado), nombre(c.unidades ? Estado::Valido : Estado::NoValido));
+        EXPECT_STREQ(nombre(decimal.estado), nombre(c.unidades ? Estado::Valido : Estado::NoValido));
+        EXPECT_EQ(parseado.has_value(), c.unidades.has_value());
+        if (!c.unidades) continue;
+        EXPECT_EQ(importe.valor.unidades(), *c.unidades);
+        EXPECT_EQ(parseado.value_or(Moneda()).unidades(), *c.unidades);
+        EXPECT_EQ(decimal.valor, c.v);
     }
 }
 

@@ -69,7 +69,7 @@ frmMA_INDAJUSTE::frmMA_INDAJUSTE(ContextoEmpresa& ctx, QWidget* parent) : QWidge
     // The index grid hands Enter only to its movement routine; Enter on the
     // grid moves on.
     FgAsiento->teclasMovimiento = GrillaEditable::TeclaEnter;
-    FgAsiento->FiltroTecla = [](int, QChar& c, const QString& previo) { return ajuste::CaracterDeValor(c, previo); };
+    FgAsiento->FiltroTecla = [](int, QChar& c, const QString&) { return ajuste::CaracterDeValor(c); };
     FgAsiento->ReglaMayusculas = [this](QChar c) {
         return c.unicode() < 256 ? QChar(char16_t(MayusculaKeyAscii(qint16(c.unicode()), ctx_.soloMayusculas))) : c;
     };

@@ -13,9 +13,12 @@
 //   Moneda m = costo.o(Moneda());             // the value, or this one when not read
 //
 // Typed numbers share one grammar (the amounts'): a sign before the number or a
-// minus after it; '.' or ',' as the decimal mark; with both marks the last
-// one is the decimal mark; several marks of one kind group thousands, which
-// then group three digits ("1.234.567"). Exponents are no number.
+// minus after it; one mark alone, '.' or ',', is the decimal mark ("1.480" is
+// 1.48); with both marks the last one, written once, is the decimal mark and
+// the other groups thousands ("1.480,50", "1,480.50"); one mark written more
+// than once, without the other, groups thousands ("1.234.567"). Thousands
+// marks stand only between groups of three digits, the first of one to three
+// ("1.48.0", "1.4800,5" are no number). Exponents are no number.
 #include "Moneda.h"
 
 #include <QDate>

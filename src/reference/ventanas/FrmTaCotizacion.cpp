@@ -4,7 +4,6 @@
 #include "CNStuffContable.h"
 #include "CfgVentanas.h"
 #include "ContextoEmpresa.h"
-#include "ControlesFormulario.h"
 #include "Dialogos.h"
 #include "Ejercicios.h"
 #include "Lectores.h"
@@ -62,12 +61,8 @@ FrmTaCotizacion::FrmTaCotizacion(ContextoEmpresa& ctx, QWidget* parent) : QWidge
     // next never lands in another currency.
     MSFlexGrid1->validarAlSalir = true;
     MSFlexGrid1->ValidarEdicion = [this](int fila, int, const QString& texto) { return TasaAceptada(fila, texto); };
-    // A typed ',' or '.' becomes the decimal mark, once.
-    MSFlexGrid1->FiltroTecla = [](int col, QChar& c, const QString& texto) {
-        if (col <= 0 || (c != u',' && c != u'.')) return true;
-        c = ControlesFormulario::SeparadorDecimal();
-        return !texto::recortar(texto).contains(c);
-    };
+    // Keys reach the editor as typed: '.' and ',' as often as written, for the
+    // rate check to read as thousands and decimal marks.
     connect(MSFlexGrid1, &GrillaEditable::editorPerdioFoco, this, &FrmTaCotizacion::GrabarFila);
     // A rate put into its cell is written then too, whether or not the editor's
     // loss of the focus is reported (it is not while the window is inactive);

@@ -41,7 +41,9 @@ void tecla(QWidget* w, int k, const QString& texto = QString())
 
 void escribir(QWidget* w, const QString& s)
 {
-    for (QChar c : s) tecla(w, c.isDigit() ? Qt::Key_0 + c.digitValue() : Qt::Key_A, QString(c));
+    for (QChar c : s)
+        tecla(w, c.isDigit() ? Qt::Key_0 + c.digitValue() : c == u'.' ? Qt::Key_Period : c == u',' ? Qt::Key_Comma : Qt::Key_A,
+              QString(c));
 }
 
 class IndicesAjuste : public BaseDePrueba {
@@ -141,7 +143,11 @@ TEST(IndicesAjusteReglas, AnioValoresYFormatos)
     };
     const CasoValor valores[] = {{"", 0.0}, {"  ", 0.0}, {"120", 120.0}, {"1,5", 1.5}, {"1.5", 1.5}, {".5", 0.5},
                                  {"7.", 7.0}, {".", std::nullopt}, {"1.2.3", std::nullopt}, {"-1", std::nullopt},
-                                 {"1e3", std::nullopt}, {"abc", std::nullopt}};
+                                 {"1e3", std::nullopt}, {"abc", std::nullopt},
+                                 // thousands marks, every decimal kept
+                                 {"1.480,50", 1480.5}, {"1,480.50", 1480.5}, {"1.234.567,89", 1234567.89},
+                                 {"1.234.567", 1234567.0}, {"1.480", 1.48}, {"1.234,56789", 1234.56789},
+                                 {"1.48.0", std::nullopt}, {"1.4800,5", std::nullopt}, {"-1.480,5", std::nullopt}};
     for (const CasoValor& c : valores) {
         SCOPED_TRACE(c.texto);
         EXPECT_EQ(ajuste::LeerValor(QString::fromUtf8(c.texto)), c.valor);
@@ -413,8 +419,8 @@ TEST_P(IndicesAjuste, EdicionDeLaGrilla)
     EXPECT_TRUE(g->editando());
     EXPECT_EQ(w.BrwTxt->text(), "1");
     EXPECT_EQ(w.BrwTxt->cursorPosition(), 1);
-    escribir(w.BrwTxt, "x0,5,"); // the letter and the second mark refused
-    EXPECT_EQ(w.BrwTxt->text(), "10,5");
+    escribir(w.BrwTxt, "x.0,5,"); // the letter refused, every mark taken
+    EXPECT_EQ(w.BrwTxt->text(), "1.0,5,");
     w.FgAsiento->MSFlex_EditKeyCode(Qt::Key_Escape);
     EXPECT_EQ(g->texto(0, 1), ""); // Escape keeps the old text
 
@@ -579,6 +585,100 @@ TEST_P(IndicesAjuste, ReporteCerrarYMenu)
                                      {"OPERADOR", "frmMA_INDAJUSTE", maquina});
     ASSERT_TRUE(f);
     EXPECT_EQ(f->fechaHora("EGRESO").toString("yyyy-MM-dd HH:mm"), "2026-06-15 09:30");
+}
+
+// Index values typed with thousands marks, key by key where the keyboard is
+// in the window its menu command opened, each left with Enter and saved with
+// F3 (GRABAR): one mark alone is the decimal mark; with both, the last one is
+// and the other groups thousands; one mark written more than once groups
+// thousands; every decimal is kept. Marks out of their groups of three are
+// refused by the save with the grid's conversion message: nothing is written,
+// and the operator is put back on the cell, its text kept and selected, to
+// type a good value over it. Nothing typed is dropped.
+TEST_P(IndicesAjuste, MilesYDecimalesAlTeclear)
+{
+    registrarVentanasAjuste();
+    QMdiArea mdi;
+    mdi.show();
+    QApplication::setActiveWindow(&mdi);
+    ServiciosMenu s;
+    s.contexto = ctx.get();
+    s.areaMdi = &mdi;
+    DespachoMenu d(s);
+    ASSERT_TRUE(d.ejecutar(QStringLiteral("MNU_IndiceDeAjustes")));
+    auto* w = qobject_cast<frmMA_INDAJUSTE*>(s.ventanaAbierta(QStringLiteral("frmMA_INDAJUSTE")));
+    ASSERT_TRUE(w);
+    QApplication::processEvents();
+    GrillaEditable* g = w->FgAsiento;
+    const auto foco = [] { return QApplication::focusWidget(); };
+    const auto teclear = [&](const QString& t) {
+        for (QChar c : t) {
+            ASSERT_TRUE(foco());
+            escribir(foco(), QString(c));
+        }
+    };
+    const auto pulsar = [&](int k) {
+        ASSERT_TRUE(foco());
+        tecla(foco(), k, k == Qt::Key_Return ? QStringLiteral("\r") : QString());
+    };
+    // January's first series as stored.
+    const auto enero = [this] {
+        const auto filas = guardado(2026);
+        return filas.count(1) ? std::optional<double>(filas.at(1).first) : std::nullopt;
+    };
+
+    struct Caso { QString texto; std::optional<double> valor; };
+    const Caso casos[] = {
+        {"1480,5", 1480.5},       {"1.234.567", 1234567.0}, {"1480.5", 1480.5},   {"1.48.0", std::nullopt},
+        {"1.234.567,89", 1234567.89}, {"1.480,50", 1480.5}, {"1,4,8", std::nullopt}, {"1.480", 1.48},
+        {"1,480.50", 1480.5},     {"1.4800,5", std::nullopt}, {"1,480", 1.48},     {"1,480,50.5,1", std::nullopt},
+        {"12,3456789", 12.3456789},
+    };
+    int correccion = 10;
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        dlg.mostrados.clear();
+        // The year in the field (the clock's) accepted with Enter: on to January's first series.
+        ASSERT_EQ(foco(), w->TxtFields[0]);
+        EXPECT_EQ(w->TxtFields[0]->text(), "2026");
+        pulsar(Qt::Key_Return);
+        ASSERT_EQ(foco(), g);
+        ASSERT_EQ(qMakePair(g->currentRow(), g->currentColumn()), qMakePair(0, 1));
+        const auto antes = guardado(2026);
+        teclear(c.texto);
+        ASSERT_TRUE(g->editando());
+        EXPECT_EQ(w->BrwTxt->text(), c.texto);
+        pulsar(Qt::Key_Return);
+        EXPECT_FALSE(g->editando());
+        EXPECT_EQ(g->texto(0, 1), c.texto);
+        pulsar(Qt::Key_F3);
+        if (c.valor) {
+            EXPECT_TRUE(dlg.mostrados.isEmpty()) << dlg.ultimo().toStdString();
+            EXPECT_EQ(filas(2026), 12);
+            EXPECT_EQ(enero(), c.valor);
+            continue;
+        }
+        ASSERT_EQ(dlg.mostrados.size(), 1);
+        EXPECT_EQ(dlg.mostrados[0].titulo, "Error en conversion de datos");
+        EXPECT_EQ(dlg.mostrados[0].estilo, vbCritical);
+        EXPECT_TRUE(dlg.ultimo().startsWith("Verifique las siguientes opciones: \r\n\r\n"
+                                            "1) Ha ingresado letras donde debe ingresar numeros"))
+            << dlg.ultimo().toStdString();
+        EXPECT_TRUE(dlg.ultimo().endsWith("En el campo: Enero/IMPORTE1")) << dlg.ultimo().toStdString();
+        EXPECT_EQ(guardado(2026), antes);
+        EXPECT_TRUE(w->DatosModificados);
+        EXPECT_EQ(g->texto(0, 1), c.texto);
+        ASSERT_TRUE(g->editando());
+        EXPECT_EQ(foco(), w->BrwTxt);
+        EXPECT_EQ(w->BrwTxt->selectedText(), c.texto);
+        // A good value typed over it is saved.
+        ++correccion;
+        teclear(QString::number(correccion));
+        pulsar(Qt::Key_Return);
+        pulsar(Qt::Key_F3);
+        EXPECT_EQ(dlg.mostrados.size(), 1);
+        EXPECT_EQ(enero(), double(correccion));
+    }
 }
 
 // The demo company as a new user finds it: 2026 with its series' names, values

@@ -22,6 +22,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QRegularExpression>
 #include <QTest>
 
 using namespace vexa;
@@ -198,14 +199,14 @@ TEST_P(TablaCotizaciones, AbrirElEditor)
         w.MsflexGridEdt(32);
         EXPECT_FALSE(g->editando()) << c;
     }
-    // A typed "7" opens holding "7", caret after it; a second mark is dropped.
+    // A typed "7" opens holding "7", caret after it; every mark stays as typed.
     g->setCurrentCell(0, 3);
     escribir(g, "7");
     ASSERT_TRUE(g->editando());
     EXPECT_EQ(ed->text(), "7");
     EXPECT_EQ(ed->cursorPosition(), 1);
     escribir(ed, ",.5,");
-    EXPECT_EQ(ed->text(), "7.5");
+    EXPECT_EQ(ed->text(), "7,.5,");
     w.EditKeyCode(Qt::Key_Escape);
     EXPECT_FALSE(g->editando());
     EXPECT_EQ(g->texto(0, 3), "2"); // Escape drops the edit: the stored rate stays
@@ -442,7 +443,7 @@ TEST_P(CotizacionesDesdeElMenu, UnValorRechazadoNoVaAOtraMoneda)
     EXPECT_EQ(g->editor()->selectedText(), "abc");
     EXPECT_EQ(del5(), antes);
     teclear("1480,5");
-    EXPECT_EQ(g->editor()->text(), "1480.5");
+    EXPECT_EQ(g->editor()->text(), "1480,5");
     pulsar(Qt::Key_Return);
     EXPECT_FALSE(g->editando());
     EXPECT_EQ(donde(), "0,4"); // accepted: on to EUROS
@@ -552,6 +553,87 @@ TEST_P(CotizacionesDesdeElMenu, TasaRechazadaNoSeGraba)
         EXPECT_EQ(fila(g, 0), "05/01/2026|1|1470.2|1520|267.3|37.05");
         EXPECT_EQ(tabla(con()), antes);
         EXPECT_EQ(cajas.textos.size(), 2);
+    }
+}
+
+// Rates typed with thousands marks, key by key in DÓLARES and Enter: one mark
+// alone is the decimal mark; with both, the last one is and the other groups
+// thousands; one mark written more than once groups thousands. Marks out of
+// their groups of three are refused with the rate's message, the edit keeping
+// its text on its cell, and nothing is written (Escape gives the stored rate
+// back). Nothing typed is dropped.
+TEST_P(CotizacionesDesdeElMenu, MilesYDecimalesAlTeclear)
+{
+    prueba::VentanaPrincipalDePrueba principal;
+    ASSERT_TRUE(principal.cargada);
+    auto* w = principal.abrir<FrmTaCotizacion>("MNU_TA_COTIZACIONES", "FrmTaCotizacion");
+    ASSERT_TRUE(w);
+    GrillaEditable* g = w->MSFlexGrid1;
+    ASSERT_EQ(g->horizontalHeaderItem(3)->text(), "DÓLARES");
+    ASSERT_EQ(g->texto(0, 1), "05/01/2026");
+    const qint64 id = g->texto(0, 0).toLongLong();
+    const auto dolares = [&] {
+        const auto f = con().PrimeraFila("SELECT Moneda2 FROM TA_COTIZACION WHERE ID = ?", {id});
+        return f ? f->moneda("Moneda2").texto(4) : QString();
+    };
+    // The other days, and the other currencies of the 5th, as stored.
+    const auto resto = [this] {
+        QStringList r = tabla(con());
+        for (QString& f : r)
+            if (f.startsWith("05/01")) f.replace(QRegularExpression("=1.00/[^/]*/"), "=1.00/?/");
+        return r;
+    };
+    const QStringList otras = resto();
+    ASSERT_TRUE(otras.contains("05/01 00:00=1.00/?/1520.00/267.30/37.05"));
+    ASSERT_EQ(dolares(), "1470.2000");
+
+    // 'guardada': DÓLARES of 5 January afterwards; empty when the rate is refused.
+    struct Caso { QString texto, guardada, celda; };
+    const Caso casos[] = {
+        {"1480,5", "1480.5000", "1480.5"},
+        {"1.234.567", "1234567.0000", "1234567"},
+        {"1480.5", "1480.5000", "1480.5"},
+        {"1.48.0", "", ""},
+        {"1.234.567,89", "1234567.8900", "1234567.89"},
+        {"1.480,50", "1480.5000", "1480.5"},
+        {"1,4,8", "", ""},
+        {"1.480", "1.4800", "1.48"},
+        {"1,480.50", "1480.5000", "1480.5"},
+        {"1.4800,5", "", ""},
+        {"1,480", "1.4800", "1.48"},
+        {"1,480,50.5,1", "", ""},
+    };
+    QString antes = dolares(), celdaAntes = g->texto(0, 3);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.toStdString());
+        prueba::CajasRespondidasConEnter cajas;
+        clic(g, 0, 3);
+        ASSERT_EQ(foco(), g);
+        teclear(c.texto);
+        ASSERT_TRUE(g->editando());
+        EXPECT_EQ(g->editor()->text(), c.texto);
+        pulsar(Qt::Key_Return);
+        if (!c.guardada.isEmpty()) {
+            EXPECT_TRUE(cajas.textos.isEmpty()) << cajas.textos.join('|').toStdString();
+            EXPECT_FALSE(g->editando());
+            EXPECT_EQ(dolares(), c.guardada);
+            EXPECT_EQ(g->texto(0, 3), c.celda);
+            antes = c.guardada;
+            celdaAntes = c.celda;
+        } else {
+            EXPECT_EQ(cajas.textos, QStringList{"El campo cotización debe ser numérico"});
+            EXPECT_TRUE(g->editando());
+            EXPECT_EQ(qMakePair(g->filaEditor(), g->columnaEditor()), qMakePair(0, 3));
+            EXPECT_EQ(foco(), g->editor());
+            EXPECT_EQ(g->editor()->text(), c.texto);
+            EXPECT_EQ(g->editor()->selectedText(), c.texto);
+            EXPECT_EQ(dolares(), antes);
+            pulsar(Qt::Key_Escape);
+            EXPECT_FALSE(g->editando());
+            EXPECT_EQ(g->texto(0, 3), celdaAntes);
+            EXPECT_EQ(dolares(), antes);
+        }
+        EXPECT_EQ(resto(), otras);
     }
 }
 
