@@ -37,6 +37,16 @@ qint64 BajaAsientos::contarDeRecepcionEnEjercicioCerrado(qint32 idRecepcion)
         .toLongLong();
 }
 
+qint64 BajaAsientos::contarComprobantesDeRecepcion(qint32 idRecepcion)
+{
+    return con_
+        .Escalar(QStringLiteral("SELECT COUNT(*) FROM (SELECT DISTINCT PERIODO, MES_OPERATIVO, FAMILIA, [NUMERO ASIENTO] "
+                                "FROM MV_ASIENTOS WHERE ")
+                     + kDeRecepcionBorrables + QStringLiteral(") A"),
+                 {idRecepcion})
+        .toLongLong();
+}
+
 int BajaAsientos::borrarDeRecepcion(qint32 idRecepcion)
 {
     const int n = con_.EjecutarSQL(QStringLiteral("DELETE FROM MV_ASIENTOS WHERE ") + kDeRecepcionBorrables, {idRecepcion});

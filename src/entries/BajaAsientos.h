@@ -28,6 +28,8 @@ public:
     // with no line included in a summary entry. Whole entries only.
     // How many of them lie in a closed fiscal year or one whose results were cancelled.
     qint64 contarDeRecepcionEnEjercicioCerrado(qint32 idRecepcion);
+    // How many entries (vouchers) of them borrarDeRecepcion would delete.
+    qint64 contarComprobantesDeRecepcion(qint32 idRecepcion);
     // Deletes them; returns how many rows went.
     int borrarDeRecepcion(qint32 idRecepcion);
 

@@ -26,9 +26,53 @@ QString PreguntaAnulacion(qint32 id, qint64 comprobantes)
     return QStringLiteral("Se anulará la recepción %1 (%2). ¿Desea continuar?").arg(id).arg(cuantos);
 }
 
-qint64 ComprobantesDeRecepcion(ContextoEmpresa& ctx, qint32 id)
+namespace {
+// The refusals of a run whose log row exists: false with 'r' set when the cancel is refused.
+bool admiteAnulacion(Conexion& con, BajaAsientos& baja, qint32 id, ResultadoAnulacion& r)
 {
-    return ctx.con().Escalar(QStringLiteral("SELECT REGISTROS_LEIDOS FROM TESTIGO_RECEPCION WHERE ID = ?"), {id}).toLongLong();
+    if (con.Escalar(QStringLiteral("SELECT COUNT(*) FROM TESTIGO_RECEPCION WHERE ID = ? AND ANULADA <> 0"), {id}).toLongLong()
+        > 0) {
+        r.fin = ResultadoAnulacion::Fin::YaAnulada;
+        r.mensaje = MensajeYaAnulada();
+        return false;
+    }
+    if (baja.contarDeRecepcionEnEjercicioCerrado(id) > 0) {
+        r.fin = ResultadoAnulacion::Fin::EjercicioCerrado;
+        r.mensaje = MensajeEjercicioCerradoAnulacion();
+        return false;
+    }
+    return true;
+}
+
+void sinRegistros(ResultadoAnulacion& r)
+{
+    r.fin = ResultadoAnulacion::Fin::SinRegistros;
+    r.mensaje = MensajeSinRegistrosAnulacion();
+}
+} // namespace
+
+ResultadoAnulacion RevisarAnulacion(ContextoEmpresa& ctx, qint32 id)
+{
+    ResultadoAnulacion r;
+    if (ctx.corridaEnCurso()) {
+        r.fin = ResultadoAnulacion::Fin::Rechazada;
+        r.mensaje = MensajeOtraRecepcion();
+        return r;
+    }
+    Conexion& con = ctx.con();
+    if (con.Escalar(QStringLiteral("SELECT COUNT(*) FROM TESTIGO_RECEPCION WHERE ID = ?"), {id}).toLongLong() == 0) {
+        r.fin = ResultadoAnulacion::Fin::NoExiste;
+        return r;
+    }
+    BajaAsientos baja(con);
+    if (!admiteAnulacion(con, baja, id, r)) return r;
+    r.comprobantes = baja.contarComprobantesDeRecepcion(id);
+    if (r.comprobantes == 0) {
+        sinRegistros(r);
+        return r;
+    }
+    r.fin = ResultadoAnulacion::Fin::Anulada;
+    return r;
 }
 
 ResultadoAnulacion AnularRecepcion(ContextoEmpresa& ctx, qint32 id)
@@ -49,22 +93,11 @@ ResultadoAnulacion AnularRecepcion(ContextoEmpresa& ctx, qint32 id)
         r.fin = ResultadoAnulacion::Fin::NoExiste;
         return r;
     }
-    if (con.Escalar(QStringLiteral("SELECT COUNT(*) FROM TESTIGO_RECEPCION WHERE ID = ? AND ANULADA <> 0"), {id}).toLongLong()
-        > 0) {
-        r.fin = ResultadoAnulacion::Fin::YaAnulada;
-        r.mensaje = MensajeYaAnulada();
-        return r;
-    }
     BajaAsientos baja(con);
-    if (baja.contarDeRecepcionEnEjercicioCerrado(id) > 0) {
-        r.fin = ResultadoAnulacion::Fin::EjercicioCerrado;
-        r.mensaje = MensajeEjercicioCerradoAnulacion();
-        return r;
-    }
+    if (!admiteAnulacion(con, baja, id, r)) return r;
     r.filasBorradas = baja.borrarDeRecepcion(id);
     if (r.filasBorradas == 0) {
-        r.fin = ResultadoAnulacion::Fin::SinRegistros;
-        r.mensaje = MensajeSinRegistrosAnulacion();
+        sinRegistros(r);
         return r;
     }
     con.EjecutarSQL(QStringLiteral("UPDATE TESTIGO_RECEPCION SET ANULADA = 1 WHERE ID = ?"), {id});

@@ -12,6 +12,9 @@
 // marked cancelled when at least one entry was deleted. Nothing changes when a
 // line to delete belongs to a closed fiscal year or one whose results were
 // cancelled. One run or cancel per station (ContextoEmpresa::Corrida).
+//
+// RevisarAnulacion tells beforehand, changing nothing, what the cancel would
+// meet: its refusal, or the vouchers it would delete (to ask the operator).
 #include <QString>
 
 namespace vexa {
@@ -31,13 +34,17 @@ struct ResultadoAnulacion {
     };
     Fin fin = Fin::SinRegistros;
     int filasBorradas = 0;
+    qint64 comprobantes = 0; // RevisarAnulacion: the entries (vouchers) the cancel would delete
     QString mensaje; // what to tell the operator; empty after a cancel
 };
 
 ResultadoAnulacion AnularRecepcion(ContextoEmpresa& ctx, qint32 idRecepcion);
 
-// The vouchers the run posted, as its log row counts them (0 without a row).
-qint64 ComprobantesDeRecepcion(ContextoEmpresa& ctx, qint32 idRecepcion);
+// The checks of AnularRecepcion, run without changing anything: the refusal
+// AnularRecepcion would give (the same fin and mensaje), or Fin::Anulada when
+// nothing refuses the cancel, with the number of entries (vouchers) it would
+// delete in 'comprobantes', counted as the delete selects them.
+ResultadoAnulacion RevisarAnulacion(ContextoEmpresa& ctx, qint32 idRecepcion);
 // The question asked before a run is cancelled.
 QString PreguntaAnulacion(qint32 idRecepcion, qint64 comprobantes);
 

@@ -1,8 +1,9 @@
 // A journal whose receptions were all cancelled and that was then vacuumed
 // while empty (as autovacuum leaves it: on PostgreSQL its statistics say
 // empty, relpages 0 and reltuples 0, unlike a new table's) is received into,
-// checked at year end and cancelled without being read sequentially: every
-// look-up stays an index search while the journal grows from nothing.
+// checked at year end, checked before a cancel and cancelled without being
+// read sequentially: every look-up stays an index search while the journal
+// grows from nothing.
 // On SQLite the journal's statistics are gathered after the cancel (ANALYZE).
 #include "AnulacionRecepcion.h"
 #include "AyudaRecepcion.h"
@@ -132,6 +133,10 @@ protected:
     {
         ContextoEmpresa ctx(con());
         CargarValoresContables(ctx);
+        // The check before the question counts the vouchers the cancel deletes.
+        const ResultadoAnulacion previa = RevisarAnulacion(ctx, id);
+        EXPECT_EQ(previa.fin, ResultadoAnulacion::Fin::Anulada) << previa.mensaje.toStdString();
+        EXPECT_EQ(previa.comprobantes, filas / 3);
         const ResultadoAnulacion a = AnularRecepcion(ctx, id);
         EXPECT_EQ(a.fin, ResultadoAnulacion::Fin::Anulada) << a.mensaje.toStdString();
         EXPECT_EQ(a.filasBorradas, filas);

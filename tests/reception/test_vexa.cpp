@@ -18,6 +18,8 @@
 #include <QFile>
 #include <QTemporaryDir>
 
+#include <optional>
+
 using namespace vexa;
 using namespace vexa::recepcion;
 using namespace vexa::prueba;
@@ -802,6 +804,76 @@ TEST_P(Vexa, AnularSinNadaQueBorrarOConEjercicioCerrado)
     EXPECT_EQ(a.mensaje, MensajeEjercicioCerradoAnulacion());
     EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ?", {r2.idRecepcion}), 3);
     EXPECT_TRUE(testigo(r2.idRecepcion).esNulo("ANULADA"));
+}
+
+// The check before the question refuses as the cancel itself would, and
+// counts the vouchers (entries) the cancel deletes: not those a later run
+// replaced, nor one with a summarised line, whatever the log row counted.
+TEST_P(Vexa, LaRevisionPreviaRechazaYCuentaComoLaAnulacion)
+{
+    enum class Caso { Resumida, EjercicioCerrado, YaAnulada, NoExiste, OtraEnCurso, Reemplazos };
+    const struct {
+        Caso caso;
+        ResultadoAnulacion::Fin fin;
+        QString mensaje;
+        qint64 comprobantes;
+    } casos[] = {
+        {Caso::Resumida, ResultadoAnulacion::Fin::SinRegistros, MensajeSinRegistrosAnulacion(), 0},
+        {Caso::EjercicioCerrado, ResultadoAnulacion::Fin::EjercicioCerrado, MensajeEjercicioCerradoAnulacion(), 0},
+        {Caso::YaAnulada, ResultadoAnulacion::Fin::YaAnulada, MensajeYaAnulada(), 0},
+        {Caso::NoExiste, ResultadoAnulacion::Fin::NoExiste, QString(), 0},
+        {Caso::OtraEnCurso, ResultadoAnulacion::Fin::Rechazada, MensajeOtraRecepcion(), 0},
+        {Caso::Reemplazos, ResultadoAnulacion::Fin::Anulada, QString(), 2},
+    };
+    int numero = 400;
+    for (const auto& c : casos) {
+        SCOPED_TRACE(int(c.caso));
+        const int n = numero;
+        numero += 10;
+        QStringList lineas;
+        for (int k = 0; k < 5; ++k) lineas += ventaVexa(QString::number(k + 1), n + k);
+        qint32 id = recibir(lineas).idRecepcion;
+        ASSERT_GT(id, 0);
+        std::optional<ContextoEmpresa::Corrida> otra;
+        switch (c.caso) {
+        case Caso::Resumida:
+            con().EjecutarSQL("UPDATE MV_ASIENTOS SET CONTABILIZADO = 1 WHERE NRO_TRANSMISION = ? AND SECUENCIA = 2", {id});
+            break;
+        case Caso::EjercicioCerrado:
+            con().EjecutarSQL("UPDATE MV_EJERCICIOS SET CERRADO = 1 WHERE PERIODO = 2");
+            break;
+        case Caso::YaAnulada:
+            con().EjecutarSQL("UPDATE TESTIGO_RECEPCION SET ANULADA = 1 WHERE ID = ?", {id});
+            break;
+        case Caso::NoExiste:
+            con().EjecutarSQL("DELETE FROM TESTIGO_RECEPCION WHERE ID = ?", {id});
+            break;
+        case Caso::OtraEnCurso:
+            otra.emplace(*ctx);
+            break;
+        case Caso::Reemplazos: {
+            // Two vouchers sent again with another total go to the later run;
+            // one keeps its entry for a summarised line.
+            ASSERT_EQ(recibir(ventaVexa("1", n + 1, "200", "42", "242") + ventaVexa("2", n + 3, "200", "42", "242")).grabados, 2);
+            con().EjecutarSQL("UPDATE MV_ASIENTOS SET CONTABILIZADO = 1 WHERE NUMERO_VALOR = ? AND SECUENCIA = 3", {n + 4});
+            ASSERT_EQ(testigo(id).entero("REGISTROS_LEIDOS"), 5);
+            break;
+        }
+        }
+        const int filasAntes = contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS");
+        const ResultadoAnulacion previa = RevisarAnulacion(*ctx, id);
+        EXPECT_EQ(previa.fin, c.fin);
+        EXPECT_EQ(previa.mensaje, c.mensaje);
+        EXPECT_EQ(previa.comprobantes, c.comprobantes);
+        EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS"), filasAntes);
+        const ResultadoAnulacion a = AnularRecepcion(*ctx, id);
+        EXPECT_EQ(a.fin, c.fin);
+        EXPECT_EQ(a.mensaje, c.mensaje);
+        // Each voucher is one entry of three rows.
+        EXPECT_EQ(a.filasBorradas, 3 * c.comprobantes);
+        EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS"), filasAntes - 3 * c.comprobantes);
+        con().EjecutarSQL("UPDATE MV_EJERCICIOS SET CERRADO = 0 WHERE PERIODO = 2");
+    }
 }
 
 TEST_P(Vexa, UnFalloAMitadDeLaAnulacionNoCambiaNada)

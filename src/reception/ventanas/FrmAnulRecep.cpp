@@ -165,14 +165,21 @@ void FrmAnulRecep::CmdAnular_Click()
         return;
     }
     const qint32 id = qint32(nodo->data(0, kRolId).toLongLong());
+    if (!ventanas::RevisarConexion(ctx_.con())) return;
+    // What would refuse the cancel is told first, and the operator is asked
+    // only about a cancel that can run, with the vouchers it will delete.
+    std::optional<ResultadoAnulacion> previa;
+    protegido(QStringLiteral("CmdAnular_Click"), [&] { previa = RevisarAnulacion(ctx_, id); });
+    if (!previa) return;
+    if (previa->fin != ResultadoAnulacion::Fin::Anulada) {
+        if (!previa->mensaje.isEmpty()) dialogos().MsgBox(previa->mensaje, plataforma::vbInformation, kTitulo);
+        Cargar_Controles();
+        return;
+    }
     // A whole run's entries go on one key: the operator confirms first, and
     // No (the default, and Escape) changes nothing.
-    if (!ventanas::RevisarConexion(ctx_.con())) return;
-    std::optional<qint64> comprobantes;
-    protegido(QStringLiteral("CmdAnular_Click"), [&] { comprobantes = ComprobantesDeRecepcion(ctx_, id); });
-    if (!comprobantes) return;
-    if (dialogos().MsgBox(PreguntaAnulacion(id, *comprobantes), plataforma::vbYesNo | plataforma::vbQuestion | plataforma::vbDefaultButton2,
-                          kTitulo)
+    if (dialogos().MsgBox(PreguntaAnulacion(id, previa->comprobantes),
+                          plataforma::vbYesNo | plataforma::vbQuestion | plataforma::vbDefaultButton2, kTitulo)
         != plataforma::vbYes)
         return;
     Anular_Control(id);

@@ -1,8 +1,9 @@
 #pragma once
 // "Anulación de Recepción de Información de Vexa Gestón Comercial": lists
 // every run of the reception log, shows the details of the run clicked and
-// cancels a live run ("&Anular", once the operator confirms: No is the
-// default) through AnularRecepcion (AnulacionRecepcion.h).
+// cancels a live run ("&Anular") through AnularRecepcion (AnulacionRecepcion.h):
+// a cancel that would be refused is told so at once; otherwise the operator
+// confirms first (No is the default), asked with the vouchers it will delete.
 // Each node keeps its run's number as its data; a cancelled run reads
 // "<ID>- Anulado". The window stamps no access-log exit.
 #include <QWidget>
