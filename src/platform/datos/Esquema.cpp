@@ -387,21 +387,65 @@ void EsquemaEmpresa::aplicarEsquema(bool conDemo, int hastaVersion)
     c_.olvidarCatalogo();
 }
 
+namespace {
+
+// A copy of the SQLite company beside it, as it is now, named after its version
+// ("empresa.db.v15.bak", or the next free "empresa.db.v15.2.bak"...); returns its
+// path. The caller holds the write lock, so nothing changes the company while
+// the copy is read. The engine writes it on a connection of its own (VACUUM
+// can't run inside the caller's transaction) under a temporary name, renamed
+// once it is whole: a copy stopped half-way (a power cut, the program ended)
+// never takes the copy's name, and is removed by the next attempt.
+QString copiaAntesDeActualizar(const DatosConexion& datos, int version)
+{
+    const QString base = datos.dbName.trimmed() + QStringLiteral(".v%1").arg(version);
+    const QString temporal = base + QStringLiteral(".bak.tmp");
+    const auto quitarTemporal = [&temporal] {
+        QFile::remove(temporal + QStringLiteral("-journal"));
+        QFile::remove(temporal);
+    };
+    quitarTemporal();
+    QString copia = base + QStringLiteral(".bak");
+    for (int n = 2; QFileInfo::exists(copia); ++n) copia = base + QStringLiteral(".%1.bak").arg(n);
+    Conexion lectora;
+    if (!lectora.Abrir(datos)) throw ErrorBD(-1, lectora.ultimoError());
+    try {
+        lectora.EjecutarSQL(QStringLiteral("VACUUM INTO ?"), {temporal});
+    } catch (...) {
+        lectora.Cerrar();
+        quitarTemporal();
+        throw;
+    }
+    lectora.Cerrar();
+    if (!QFile::rename(temporal, copia)) {
+        quitarTemporal();
+        throw ErrorBD(-1, QStringLiteral("No se pudo guardar la copia de la empresa como %1.").arg(copia));
+    }
+    return copia;
+}
+
+} // namespace
+
 QString EsquemaEmpresa::actualizarEsquema()
 {
-    const int v = versionEsquema();
     const int programa = versionEsquemaPrograma();
-    if (v <= 0 || v >= programa) return QString();
-    QString copia;
-    if (c_.motor() == Motor::SQLite) {
-        // A copy of the file as it was, beside it, before anything changes.
-        const QString base = c_.datos().dbName.trimmed() + QStringLiteral(".v%1").arg(v);
-        copia = base + QStringLiteral(".bak");
-        for (int n = 2; QFileInfo::exists(copia); ++n) copia = base + QStringLiteral(".%1.bak").arg(n);
-        c_.EjecutarSQL(QStringLiteral("VACUUM INTO ?"), {copia});
+    if (const int v = versionEsquema(); v <= 0 || v >= programa) return QString();
+    // One station at a time, from here to the commit: the write lock (SQLite)
+    // or the lock of the version's key (PostgreSQL; a company of the first
+    // version has no version table to lock). A station that opened the company
+    // meanwhile waits here and then reads the version the other one left.
+    Transaccion t(c_);
+    c_.bloquearFamilia(kTablaVersion);
+    const int v = versionEsquema();
+    if (v <= 0 || v >= programa) {
+        t.deshacer();
+        // Another station changed the schema: what was read of it before is stale.
+        c_.liberarConsultas();
+        c_.olvidarCatalogo();
+        return QString();
     }
+    const QString copia = c_.motor() == Motor::SQLite ? copiaAntesDeActualizar(c_.datos(), v) : QString();
     try {
-        Transaccion t(c_);
         aplicarPasos(v, programa, false);
         t.confirmar();
     } catch (...) {
@@ -417,6 +461,13 @@ QString EsquemaEmpresa::actualizarEsquema()
 QString EsquemaEmpresa::verificarEsquema()
 {
     const QString nombre = c_.datos().dbName.trimmed();
+    const auto masNueva = [&] {
+        return QStringLiteral("La empresa %1 tiene la versión %2 de la base de datos y este programa conoce hasta la %3: "
+                              "use un programa más reciente.")
+            .arg(nombre)
+            .arg(versionEsquema())
+            .arg(versionEsquemaPrograma());
+    };
     // The file's check runs while the program starts; the first write waits for it.
     c_.iniciarVerificacionArchivo();
     try {
@@ -424,12 +475,7 @@ QString EsquemaEmpresa::verificarEsquema()
         case EstadoEsquema::Actual: return QString();
         case EstadoEsquema::SinEmpresa:
             return QStringLiteral("La base de datos %1 no contiene una empresa: faltan las tablas de la empresa.").arg(nombre);
-        case EstadoEsquema::Nuevo:
-            return QStringLiteral("La empresa %1 tiene la versión %2 de la base de datos y este programa conoce hasta la %3: "
-                                  "use un programa más reciente.")
-                .arg(nombre)
-                .arg(versionEsquema())
-                .arg(versionEsquemaPrograma());
+        case EstadoEsquema::Nuevo: return masNueva();
         case EstadoEsquema::Antiguo: {
             // Never bring a damaged file up to date.
             if (const QString m = c_.verificarArchivo(); !m.isEmpty()) return m;
@@ -445,6 +491,8 @@ QString EsquemaEmpresa::verificarEsquema()
                            .arg(versionEsquemaPrograma()) +
                        e.descripcion();
             }
+            // Another station may have brought it up to date meanwhile, with a newer program.
+            if (comprobarEsquema() == EstadoEsquema::Nuevo) return masNueva();
             return QString();
         }
         }

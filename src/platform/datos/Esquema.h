@@ -29,8 +29,12 @@ public:
     int versionEsquema();
     static int versionEsquemaPrograma();
     EstadoEsquema comprobarEsquema();
-    // Applies the missing steps in one transaction. On SQLite a copy of the file
-    // as it was is kept beside it first ("empresa.db.v1.bak"): returns its path.
+    // Applies the missing steps in one transaction, one station at a time: the
+    // version is read again once the lock is held, and a company another
+    // station brought up to date meanwhile is left as it is (returns "").
+    // On SQLite a copy of the file as it was is kept beside it first, named
+    // after the version it had ("empresa.db.v15.bak"; written under a
+    // temporary name and renamed once whole): returns its path.
     // Throws ErrorBD (the database is then left as it was).
     QString actualizarEsquema();
     // What start-up calls right after opening: checks a SQLite file's integrity
