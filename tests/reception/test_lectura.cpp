@@ -2,11 +2,13 @@
 #include "ArchivoTexto.h"
 #include "DefinicionInterfaz.h"
 #include "LectorInterfaz.h"
+#include "ModeloVistaPrevia.h"
 #include "ResultadosRecepcion.h"
 #include "Utilidades.h"
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 #include <gtest/gtest.h>
@@ -510,6 +512,103 @@ TEST_F(Lectura, ArchivoSinPermisoDeLectura)
         std::_Exit(m.size() == 2 && m[0] == esperado && !m[1].isEmpty() ? 0 : 2);
     };
     EXPECT_EXIT(probar(), ::testing::ExitedWithCode(0), "permiso denegado");
+}
+
+// The preview's rows: the number as listed and the line as the reader decodes
+// it, a line over the cap by its problem; every line shown, empty ones too,
+// whatever the encoding and the line ends, also past the reader's buffer and
+// for a file that is not text. Each row also reads as a straight pass of the
+// reader gives the line (the rows are read again from the file when shown).
+TEST_F(Lectura, VistaPreviaMuestraCadaLineaComoLaLeeElLector)
+{
+    const auto utf16 = [](const QString& s, bool le) {
+        QByteArray b;
+        for (QChar c : s) {
+            const char alto = char(c.unicode() >> 8), bajo = char(c.unicode() & 0xFF);
+            b += le ? bajo : alto;
+            b += le ? alto : bajo;
+        }
+        return b;
+    };
+    const QString larga(65537, u'x');
+    const QString problemaLarga = q("La línea tiene 65537 caracteres, más que el máximo de 65536");
+    QStringList muchas; // past several of the reader's 64 KiB buffers
+    for (int i = 1; i <= 3000; ++i) muchas << q("renglón %1 ñandú €").arg(i);
+    struct Caso {
+        const char* nombre;
+        QByteArray bytes;
+        QStringList contenido; // empty: only the straight pass decides
+    };
+    const Caso casos[] = {
+        {"vacío", "", {}},
+        {"UTF-8 con marca, fines mezclados y una línea vacía", "\xEF\xBB\xBFuno\r\ndos\rtr\xC3\xA9s\n\r\ncuatro",
+         {"uno", "dos", q("trés"), "", "cuatro"}},
+        {"UTF-16 LE con marca, sólo CR", utf16(q("\xEF\xBB\xBF" "año\rdos\r\r€ fin\r"), true), {q("año"), "dos", "", q("€ fin")}},
+        {"UTF-16 BE sin marca, CR LF", utf16(QStringLiteral("uno\r\ndos"), false), {"uno", "dos"}},
+        {"Windows-1252", "uno\nA\xD1O\r\x80 fin", {"uno", q("AÑO"), q("€ fin")}},
+        {"un byte no válido tras la marca UTF-8", "\xEF\xBB\xBF" "bien\nm\xFF" "al\n", {"bien", q("m\xEF\xBF\xBD" "al")}},
+        {"un carácter nulo", QByteArray("a\0b\nc", 5), {QString("a") + QChar(0) + "b", "c"}},
+        {"demasiado larga", "antes\n" + larga.toLatin1() + "\r\ndespu\xC3\xA9s", {"antes", problemaLarga, q("después")}},
+        {"demasiado larga en UTF-16, sólo CR", utf16(q("\xEF\xBB\xBF" "antes\r") + larga + q("\rúltima"), true),
+         {"antes", problemaLarga, q("última")}},
+        {"no es texto", QByteArray(40, '\x01') + "\nz", {QString(40, QChar(1)), "z"}},
+        {"muchas líneas en UTF-16 BE, sólo CR", utf16(q("\xEF\xBB\xBF") + muchas.join(u'\r'), false), muchas},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        const QString ruta = escribir(c.bytes);
+        QStringList recta;
+        {
+            LectorInterfaz l(ruta);
+            l.setSoloTexto(false);
+            ASSERT_TRUE(l.abrir());
+            LineaLeida x;
+            while (l.siguiente(x)) recta << (x.texto.isEmpty() && !x.problema.isEmpty() ? x.problema : x.texto);
+        }
+        EXPECT_EQ(recta, c.contenido);
+        ModeloVistaPrevia m;
+        ASSERT_TRUE(m.cargar(ruta));
+        ASSERT_EQ(m.rowCount(), c.contenido.size());
+        ASSERT_EQ(m.columnCount(), 2);
+        EXPECT_EQ(m.headerData(0, Qt::Horizontal).toString(), "Linea");
+        EXPECT_EQ(m.headerData(1, Qt::Horizontal).toString(), "Contenido");
+        // From the last row up, as a view scrolled to the end asks for them.
+        for (int i = m.rowCount() - 1; i >= 0; --i) {
+            EXPECT_EQ(m.index(i, 0).data().toString(), texto::str(qint64(i) + 1)) << "fila " << i;
+            EXPECT_EQ(m.index(i, 1).data().toString(), c.contenido[i]) << "fila " << i;
+        }
+    }
+}
+
+// The preview keeps the file open while it shows it, and only then: emptied,
+// or showing another file, the file is closed; a file it cannot show leaves
+// no rows of the previous one.
+TEST_F(Lectura, VistaPreviaCierraElArchivoQueDejaDeMostrar)
+{
+    const auto abiertos = [](const QString& ruta) {
+        int n = 0;
+        const QString real = QFileInfo(ruta).canonicalFilePath();
+        for (const QFileInfo& f : QDir(QStringLiteral("/proc/self/fd")).entryInfoList(QDir::Files | QDir::System))
+            n += f.symLinkTarget() == real;
+        return n;
+    };
+    const QString a = escribir("uno\ndos\n", "a.txt");
+    const QString b = escribir("tres\n", "b.txt");
+    ModeloVistaPrevia m;
+    ASSERT_TRUE(m.cargar(a));
+    EXPECT_EQ(abiertos(a), 1);
+    ASSERT_TRUE(m.cargar(b));
+    EXPECT_EQ(abiertos(a), 0);
+    EXPECT_EQ(abiertos(b), 1);
+    EXPECT_EQ(m.index(0, 1).data().toString(), "tres");
+    m.limpiar();
+    EXPECT_EQ(abiertos(b), 0);
+    EXPECT_EQ(m.rowCount(), 0);
+    ASSERT_TRUE(m.cargar(a));
+    EXPECT_FALSE(m.cargar(dir.filePath("no_esta.txt")));
+    EXPECT_FALSE(m.cargar(dir.path()));
+    EXPECT_EQ(m.rowCount(), 0);
+    EXPECT_EQ(abiertos(a), 0);
 }
 
 TEST(ResultadosRecepcion, TextosComoSeListanYSenales)
