@@ -46,6 +46,8 @@
 #include <QLineEdit>
 #include <QTreeWidget>
 
+#include <map>
+
 using namespace vexa;
 using namespace vexa::plataforma;
 
@@ -256,6 +258,66 @@ TEST_P(PermisosDelMenu, SinPermisosQuedanLosMenusPrincipalesYSalir)
     EXPECT_TRUE(c->item("MNU_Usuarios")->isEnabled());
     EXPECT_FALSE(c->item("MNU_CopiaCD")->isEnabled());
     EXPECT_TRUE(c->item("MnuArchivosSalir")->isEnabled());
+}
+
+// Every command without a task code in the tree, read from the tree's levels:
+// under a coded menu it is usable only with the grant of the nearest coded
+// menu above it (a grant of every other command of that menu does not give
+// it); under menus without a code it is left as designed whatever the grants.
+TEST_P(PermisosDelMenu, ComandosSinCodigoSiguenAlMenuCodificado)
+{
+    QMainWindow w;
+    auto* c = new ControladorMenu(w, std::make_unique<ServiciosGrabados>());
+    c->construirMenu();
+    InicializaTareasMenu(itemsMenu(w));
+
+    const auto arbol = arbolMenu();
+    std::map<QString, QString> bajoMenu; // command -> task of the nearest coded menu above it
+    QStringList libres;                  // commands under menus without a code
+    for (int n = 0; n < int(arbol.size()); ++n) {
+        const ItemMenu& it = arbol[n];
+        const bool esMenu = n + 1 < int(arbol.size()) && arbol[n + 1].nivel > it.nivel;
+        if (it.esSeparador() || esMenu || it.nivel == 0 || !tagDe(c->item(it.nombre)).isEmpty()) continue;
+        QString delMenu;
+        for (int m = n - 1, nivel = it.nivel; m >= 0 && nivel > 0 && delMenu.isEmpty(); --m)
+            if (arbol[m].nivel < nivel) {
+                nivel = arbol[m].nivel;
+                delMenu = tagDe(c->item(arbol[m].nombre));
+            }
+        if (delMenu.isEmpty()) libres << it.nombre;
+        else bajoMenu[it.nombre] = delMenu;
+    }
+    ASSERT_EQ(bajoMenu, (std::map<QString, QString>{{"MNU_RenumeracionCopiadores", "0102"}}));
+    ASSERT_GE(libres.size(), 10);
+
+    // The other coded commands below the menu.
+    const auto hermanos = [&](const QString& menu) {
+        QStringList r;
+        for (QAction* a : itemsMenu(w))
+            if (tagDe(a).startsWith(menu) && tagDe(a) != menu) r << tagDe(a);
+        return r;
+    };
+    struct Caso { const char* usuario; bool delMenu, hermanos, habilitado; };
+    const Caso casos[] = {
+        {"NADIE", false, false, false},
+        {"HERMANOS", false, true, false},
+        {"MENU", true, false, true},
+        {"TODO", true, true, true},
+    };
+    for (const auto& [comando, menu] : bajoMenu) {
+        for (const Caso& k : casos) {
+            SCOPED_TRACE(comando.toStdString() + " " + k.usuario);
+            const QString usuario = QString::fromLatin1(k.usuario);
+            QStringList tareas;
+            if (k.delMenu) tareas << menu;
+            if (k.hermanos) tareas << hermanos(menu);
+            GrabaTareas(con(), usuario, tareas);
+            AplicaPermisos(usuario, w, con());
+            EXPECT_EQ(c->item(comando)->isEnabled(), k.habilitado);
+            for (const QString& l : libres) EXPECT_TRUE(c->item(l)->isEnabled()) << l.toStdString();
+            EXPECT_TRUE(c->item("MnuArchivosSalir")->isEnabled());
+        }
+    }
 }
 
 VEXA_AMBOS_MOTORES(PermisosDelMenu);

@@ -123,6 +123,35 @@ protected:
         return r;
     }
     QAction* item(const char* nombre) const { return ControladorMenu::de(*principal)->item(QString::fromLatin1(nombre)); }
+    QWidget* ventanaAbierta(const char* nombre) const
+    {
+        return ControladorMenu::de(*principal)->servicios().ventanaAbierta(QString::fromLatin1(nombre));
+    }
+
+    // "&Archivos" opened with Alt+A, then the letters of the menus below it:
+    // the menu open at the end (none when one did not open).
+    QMenu* abrirConTeclas(const QList<Qt::Key>& letras)
+    {
+        QApplication::setActiveWindow(principal.get());
+        // "&Archivos" shares its letter with "&Ajustes por Inflación": Alt+A
+        // goes from one to the other until "Archivos" is open.
+        QMenu* archivos = item("MnuArchivos")->menu();
+        for (int vez = 0; vez < 3 && QApplication::activePopupWidget() != archivos; ++vez) {
+            QWidget* donde = QApplication::activePopupWidget();
+            QTest::keyClick(donde ? donde : principal.get(), Qt::Key_A, Qt::AltModifier);
+        }
+        if (QApplication::activePopupWidget() != archivos) return nullptr;
+        for (const Qt::Key letra : letras) {
+            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+            if (!menu) return nullptr;
+            QTest::keyClick(menu, letra);
+        }
+        return qobject_cast<QMenu*>(QApplication::activePopupWidget());
+    }
+    static void cerrarMenus()
+    {
+        while (QWidget* p = QApplication::activePopupWidget()) p->close();
+    }
 
     // A click on a picture button, as the mouse gives it.
     void clicBoton(int indice)
@@ -142,9 +171,12 @@ protected:
     bool cargada = false;
 };
 
-// Items without a task code, and the main menus, are never changed by the grants.
-const char* const kSinCodigo[] = {"MNU_DatosAdicionales", "MNU_RenumeracionCopiadores", "mnuViewToolbar", "mnuWindowCascade",
-                                   "mnuHelpAbout", "MnuArchivos", "MnuAsientos", "MnuInformes", "Mnu_Ajustes"};
+// The main menus, the menus without a task code and the commands without one
+// under menus without one are never changed by the grants. A command without
+// a code under a coded menu (kRenumeracion) goes with that menu's grant.
+const char* const kSinCodigo[] = {"MNU_DatosAdicionales", "mnuViewToolbar", "mnuWindowCascade", "mnuHelpAbout",
+                                   "mnuHelpAyuda", "MNU_Bibliografia", "MnuArchivos", "MnuAsientos", "MnuInformes", "Mnu_Ajustes"};
+const char* const kRenumeracion = "MNU_RenumeracionCopiadores";
 
 } // namespace
 
@@ -161,16 +193,17 @@ TEST_P(PermisosAlIngresar, CadaUsuarioIngresaConSusTareas)
         const char* usuario;
         enum { Diseno, Todas, Estas } que;
         std::set<QString> habilitadas; // for Estas
+        bool renumeracion;             // by the grant of its menu, 0102
     };
     const Caso casos[] = {
-        {"SUPERVISOR TEBRINO KD", Caso::Diseno, {}},
-        {" supervisor tebrino kd ", Caso::Diseno, {}},
-        {"ADMIN", Caso::Todas, {}},
-        {"CONTADOR", Caso::Estas, contador},
-        {"contador ", Caso::Estas, contador},
-        {"OPERADOR", Caso::Estas, {"0501", "0505", "0112"}}, // its rows of another program grant nothing here
-        {"NADIE", Caso::Estas, siempre},
-        {"", Caso::Estas, siempre},
+        {"SUPERVISOR TEBRINO KD", Caso::Diseno, {}, true},
+        {" supervisor tebrino kd ", Caso::Diseno, {}, true},
+        {"ADMIN", Caso::Todas, {}, true},
+        {"CONTADOR", Caso::Estas, contador, true},
+        {"contador ", Caso::Estas, contador, true},
+        {"OPERADOR", Caso::Estas, {"0501", "0505", "0112"}, false}, // its rows of another program grant nothing here
+        {"NADIE", Caso::Estas, siempre, false},
+        {"", Caso::Estas, siempre, false},
     };
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.usuario);
@@ -193,6 +226,7 @@ TEST_P(PermisosAlIngresar, CadaUsuarioIngresaConSusTareas)
             break;
         }
         for (const char* n : kSinCodigo) EXPECT_TRUE(item(n)->isEnabled()) << n;
+        EXPECT_EQ(item(kRenumeracion)->isEnabled(), c.renumeracion);
     }
     EXPECT_TRUE(dialogos.mostrados.isEmpty()) << dialogos.ultimo().toStdString();
 }
@@ -211,6 +245,7 @@ TEST_P(PermisosAlIngresar, SinPoderLeerLasTareasNingunComandoCodificado)
         ASSERT_EQ(dialogos.mostrados.size(), 1); // the error, through the central handler
         EXPECT_EQ(codigosHabilitados(), std::set<QString>{"0112"});
         for (const char* n : kSinCodigo) EXPECT_TRUE(item(n)->isEnabled()) << n;
+        EXPECT_FALSE(item(kRenumeracion)->isEnabled());
     }
 }
 
@@ -321,21 +356,7 @@ TEST_P(PermisosAlIngresar, ElComandoConcedidoSeAbreDesdeElMenu)
         ingresar("CAJERO");
         ASSERT_TRUE(cargada);
         EXPECT_EQ(codigosHabilitados(), c.habilitadas);
-        QApplication::setActiveWindow(principal.get());
-        // "&Archivos" shares its letter with "&Ajustes por Inflación": Alt+A
-        // goes from one to the other until "Archivos" is open.
-        QMenu* archivos = item("MnuArchivos")->menu();
-        for (int vez = 0; vez < 3 && QApplication::activePopupWidget() != archivos; ++vez) {
-            QWidget* donde = QApplication::activePopupWidget();
-            QTest::keyClick(donde ? donde : principal.get(), Qt::Key_A, Qt::AltModifier);
-        }
-        ASSERT_EQ(QApplication::activePopupWidget(), archivos);
-        for (const Qt::Key letra : c.menus) {
-            auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
-            ASSERT_TRUE(menu) << QKeySequence(letra).toString().toStdString();
-            QTest::keyClick(menu, letra);
-        }
-        auto* menu = qobject_cast<QMenu*>(QApplication::activePopupWidget());
+        QMenu* menu = abrirConTeclas(c.menus);
         ASSERT_TRUE(menu);
         QAction* destino = item(c.item);
         ASSERT_TRUE(menu->actions().contains(destino)) << menu->title().toStdString();
@@ -343,9 +364,8 @@ TEST_P(PermisosAlIngresar, ElComandoConcedidoSeAbreDesdeElMenu)
         ASSERT_EQ(menu->activeAction(), destino);
         QTest::keyClick(menu, Qt::Key_Return);
         QApplication::processEvents();
-        EXPECT_TRUE(ControladorMenu::de(*principal)->servicios().ventanaAbierta(QString::fromLatin1(c.ventana)))
-            << dialogos.ultimo().toStdString();
-        while (QWidget* p = QApplication::activePopupWidget()) p->close();
+        EXPECT_TRUE(ventanaAbierta(c.ventana)) << dialogos.ultimo().toStdString();
+        cerrarMenus();
 
         // The picture buttons.
         ingresar("CAJERO");
@@ -358,6 +378,140 @@ TEST_P(PermisosAlIngresar, ElComandoConcedidoSeAbreDesdeElMenu)
         }
         clicBoton(c.botonAjeno);
         EXPECT_EQ(dialogos.ultimo(), kNoAutorizado);
+    }
+}
+
+// A command without a task code under a coded menu goes with that menu's own
+// grant: "Renumeración de Títulos Copiadores" under "Tablas Operativas del
+// Sistema" (0102). A user granted a command of Tablas, every one of them, or
+// the main menu above, but not Tablas itself, reaches his commands through
+// Tablas and nothing else: Renumeración is disabled at sign-in and refused by
+// its name, by its letter (Alt+A, T, then R as often as it takes, and Enter),
+// by the arrows and Enter, and by the mouse. Granted Tablas, it opens by each
+// of them. A granted command of Tablas opens by the arrows and by the mouse
+// either way.
+TEST_P(PermisosAlIngresar, ComandoSinCodigoSigueLaTareaDeSuMenu)
+{
+    enum Camino { PorNombre, Letra, Flechas, Raton };
+    const QStringList deTablas = {"010201", "010208", "010202", "010203",   "010204",  "010205",
+                                  "010206", "01020601", "01020602", "01020603", "010207"};
+    struct Caso {
+        QStringList tareas;
+        bool renumeracion;
+        // Its letter reaches it: "&Renumeración" shares R with "&Referencias"
+        // and "Control &Registro", and the menu goes round the items that
+        // share a letter only while the one it stands on is enabled.
+        bool porLetra;
+        const char* concedido; // a granted command of Tablas, and its window
+        const char* ventana;
+    };
+    const Caso casos[] = {
+        {{"010208"}, false, false, "MNU_TA_COTIZACIONES", "FrmTaCotizacion"},
+        {{"010205"}, false, false, nullptr, nullptr},   // the copy-book titles beside it
+        {{"01020602"}, false, false, nullptr, nullptr}, // deeper, through "Libros de I.V.A."
+        {QStringList{"01"} + deTablas, false, false, "MnuArchivosTablas", "frmTablas"},
+        {{"0102"}, true, true, nullptr, nullptr},       // Tablas opens on it, its one enabled item
+        {{"0102", "010201", "010204"}, true, true, "MnuArchivosTablas", "frmTablas"},
+        {{"0102", "010208"}, true, false, "MNU_TA_COTIZACIONES", "FrmTaCotizacion"},
+    };
+    registrarVentanasDelPrograma();
+    con().Insertar("TA_USUARIOS", {{"NOMBRE", "CAJERO"}, {"PASSWORD", CodificaClave("caja1")}, {"SISTEMA", "Rz731p"}});
+    // Chooses the command by the way given and tells whether its window
+    // opened; CAJERO signs in again after a window has opened.
+    bool abierta = true;
+    const auto abre = [&](Camino camino, const char* nombre, const char* ventana) {
+        if (abierta) {
+            ingresar("CAJERO");
+            EXPECT_TRUE(cargada);
+        }
+        QAction* destino = item(nombre);
+        if (camino == PorNombre) {
+            destino->trigger();
+            ControladorMenu::de(*principal)->ejecutarItem(QString::fromLatin1(nombre));
+        } else {
+            QMenu* tablas = abrirConTeclas({Qt::Key_T});
+            EXPECT_EQ(tablas, item("MNU_Tablas")->menu());
+            if (!tablas) return false;
+            if (camino == Raton) {
+                QTest::mouseClick(tablas, Qt::LeftButton, Qt::NoModifier, tablas->actionGeometry(destino).center());
+            } else {
+                for (int i = 0; i < tablas->actions().size() && tablas->activeAction() != destino; ++i)
+                    QTest::keyClick(tablas, camino == Letra ? Qt::Key_R : Qt::Key_Down);
+                if (tablas->activeAction() == destino) QTest::keyClick(tablas, Qt::Key_Return);
+            }
+        }
+        QApplication::processEvents();
+        cerrarMenus();
+        abierta = ventanaAbierta(ventana) != nullptr;
+        return abierta;
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.tareas.join(' ').toStdString());
+        GrabaTareas(con(), "CAJERO", c.tareas);
+        ingresar("CAJERO");
+        ASSERT_TRUE(cargada);
+        abierta = false;
+        EXPECT_EQ(item(kRenumeracion)->isEnabled(), c.renumeracion);
+        EXPECT_TRUE(item("MNU_Tablas")->isEnabled());
+        EXPECT_TRUE(item("MnuArchivosSalir")->isEnabled());
+        for (const char* n : kSinCodigo) EXPECT_TRUE(item(n)->isEnabled()) << n;
+        for (const Camino camino : {PorNombre, Letra, Flechas, Raton}) {
+            SCOPED_TRACE(camino);
+            const bool llega = c.renumeracion && (camino != Letra || c.porLetra);
+            EXPECT_EQ(abre(camino, kRenumeracion, "FrmRenumTitCopiadores"), llega) << dialogos.ultimo().toStdString();
+            if (c.concedido && camino != Letra) EXPECT_TRUE(abre(camino, c.concedido, c.ventana)) << dialogos.ultimo().toStdString();
+        }
+    }
+}
+
+// The same when the signed-in user's own grants are saved in "Autorización de
+// Tareas" and applied at once ("Desea aplicar los cambios Realizados?" Yes):
+// Tablas granted enables Renumeración, taken away disables it again while the
+// rate table keeps Tablas open for itself.
+TEST_P(PermisosAlIngresar, ComandoSinCodigoAlAplicarLasTareasGrabadas)
+{
+    registrarVentanasDelPrograma();
+    con().Insertar("TA_USUARIOS", {{"NOMBRE", "CAJERO"}, {"PASSWORD", CodificaClave("caja1")}, {"SISTEMA", "Rz731p"}});
+    GrabaTareas(con(), "CAJERO", {"0108", "010208"});
+    ingresar("CAJERO");
+    ASSERT_TRUE(cargada);
+    ASSERT_FALSE(item(kRenumeracion)->isEnabled());
+    ControladorMenu::de(*principal)->ejecutarItem("MNU_Tareas");
+    auto* t = qobject_cast<FrmTareas*>(ventanaAbierta("FrmTareas"));
+    ASSERT_TRUE(t) << dialogos.ultimo().toStdString();
+    const int fila = int(t->CodigosTareas.indexOf("0102"));
+    ASSERT_GE(fila, 0);
+    for (const bool tablas : {true, false, true}) {
+        SCOPED_TRACE(tablas);
+        // The user's saved grants, loaded again after each save.
+        prueba::escribir(t->TxtFields, "CAJERO");
+        prueba::tecla(t->TxtFields, Qt::Key_Return, QStringLiteral("\r"));
+        ASSERT_EQ(t->usuarioCargado(), "CAJERO") << dialogos.ultimo().toStdString();
+        ASSERT_EQ(t->tareasMarcadas().contains("0102"), !tablas);
+        t->LstTareas->setFocus();
+        t->LstTareas->setCurrentRow(fila);
+        prueba::tecla(t->LstTareas, Qt::Key_Space, QStringLiteral(" "));
+        ASSERT_EQ(t->tareasMarcadas().contains("0102"), tablas);
+        dialogos.mostrados.clear();
+        dialogos.respuestas.enqueue(plataforma::vbYes);
+        t->UtilTeb1_ButtonClick("GRABAR");
+        EXPECT_EQ(dialogos.ultimo(), "Desea aplicar los cambios Realizados?");
+        EXPECT_EQ(item(kRenumeracion)->isEnabled(), tablas);
+        EXPECT_TRUE(item("MNU_Tablas")->isEnabled());
+        EXPECT_TRUE(item("MNU_TA_COTIZACIONES")->isEnabled());
+        EXPECT_FALSE(item("MnuArchivosTablas")->isEnabled());
+        EXPECT_TRUE(item("MnuArchivosSalir")->isEnabled());
+        for (const char* n : kSinCodigo) EXPECT_TRUE(item(n)->isEnabled()) << n;
+        ControladorMenu::de(*principal)->ejecutarItem(QString::fromLatin1(kRenumeracion));
+        QApplication::processEvents();
+        QWidget* renumeracion = ventanaAbierta("FrmRenumTitCopiadores");
+        EXPECT_EQ(renumeracion != nullptr, tablas);
+        if (renumeracion) {
+            renumeracion->close();
+            QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+            QApplication::processEvents();
+            ASSERT_FALSE(ventanaAbierta("FrmRenumTitCopiadores"));
+        }
     }
 }
 
@@ -404,6 +558,7 @@ TEST_P(PermisosAlIngresar, SupervisorConservaTodoAlGrabarSusTareas)
     EXPECT_EQ(dialogos.ultimo(), "Desea aplicar los cambios Realizados?");
     todasHabilitadas();
     EXPECT_TRUE(item("MNU_Tareas")->isEnabled());
+    EXPECT_TRUE(item(kRenumeracion)->isEnabled());
 }
 
 // The users window worked with the keyboard alone: Tab goes round its controls

@@ -37,17 +37,32 @@ QHash<const QAction*, QAction*> padresDe(const QList<QAction*>& items)
     return r;
 }
 
+// What the grants decide for an item: a coded item below the main menus by its
+// own code; a command without a code by the code of the nearest coded menu
+// above it, so that a menu enabled only to reach a granted command lets
+// through nothing else. Nothing for the main menus, the menus without a code
+// and the commands with no coded menu above them.
+std::optional<bool> decididaPor(const QSet<QString>& concedidas, QAction* a, const QHash<const QAction*, QAction*>& padres)
+{
+    const QString tarea = tagDe(a).trimmed();
+    if (!tarea.isEmpty()) return TareaHabilitada(concedidas, tarea);
+    if (a->menu() || esSeparador(a)) return std::nullopt;
+    for (QAction* p = padres.value(a); p; p = padres.value(p))
+        if (const QString delMenu = tagDe(p).trimmed(); !delMenu.isEmpty()) return concedidas.contains(delMenu.toUpper());
+    return std::nullopt;
+}
+
 void aplicarConcedidas(const QSet<QString>& concedidas, const QList<QAction*>& items)
 {
+    const auto padres = padresDe(items);
     for (QAction* a : items) {
         if (fijoPorDiseno(a)) continue;
-        if (const auto habilitada = TareaHabilitada(concedidas, tagDe(a))) a->setEnabled(*habilitada);
+        if (const auto habilitada = decididaPor(concedidas, a, padres)) a->setEnabled(*habilitada);
     }
     // A granted command can always be reached: every coded menu above it is
     // enabled, whatever that menu's own grant (the main menus and the menus
     // without a code stay as they are, as above). The menus' other commands
     // keep their own state.
-    const auto padres = padresDe(items);
     for (QAction* a : items) {
         if (a->menu() || esSeparador(a) || !a->isVisible() || !a->isEnabled()) continue;
         if (!TareaHabilitada(concedidas, tagDe(a)).value_or(false)) continue;

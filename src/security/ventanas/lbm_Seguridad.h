@@ -43,11 +43,13 @@ bool AsignaTodasLasTareas(const QString& usuario, const QList<QAction*>& items, 
 bool AsignaTodasLasTareas(const QString& usuario, const QWidget& formulario, Conexion& con);
 
 // Enables the items whose task the user holds in this program's rows and
-// disables the others; items the grants do not decide (TareaHabilitada) and
-// items marked PROPIEDAD_SIEMPRE_HABILITADO are left as they are. Then every
-// coded menu above a command so enabled is enabled too, whatever its own
-// grant, so that the command can be reached; the menu's other commands keep
-// their state.
+// disables the others; a command without a code follows the task of the
+// nearest coded menu above it. Items the grants do not decide (the main menus
+// and the menus without a code, TareaHabilitada; the commands without a code
+// under no coded menu) and items marked PROPIEDAD_SIEMPRE_HABILITADO are left
+// as they are. Then every coded menu above a granted command is enabled too,
+// whatever its own grant, so that the command can be reached; the menu's other
+// commands keep their state, those without a code included.
 // The built-in supervisor's commands are left as they are (he keeps every one).
 void AplicaPermisos(const QString& usuario, const QList<QAction*>& items, Conexion& con);
 void AplicaPermisos(const QString& usuario, const QWidget& formulario, Conexion& con);
@@ -58,8 +60,9 @@ void AplicaPermisos(const QString& usuario, const QWidget& formulario, Conexion&
 // the grants cannot be read, leaving the coded commands disabled.
 void AplicaPermisosAlIngresar(const QString& usuario, const QList<QAction*>& items, Conexion& con);
 void AplicaPermisosAlIngresar(const QString& usuario, const QWidget& formulario, Conexion& con);
-// Disables every coded command the grants decide, unless the user is the
-// supervisor: what a start-up that could not read the grants leaves.
+// Disables every command the grants decide (those without a code under a coded
+// menu included), unless the user is the supervisor: what a start-up that
+// could not read the grants leaves.
 void NiegaTareas(const QString& usuario, const QList<QAction*>& items);
 void NiegaTareas(const QString& usuario, const QWidget& formulario);
 

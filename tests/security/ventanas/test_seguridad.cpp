@@ -172,8 +172,11 @@ TEST_P(Seguridad, AplicaPermisosComoMatriz)
 // A command granted without the menus above it: every coded menu on its way
 // up is enabled with it, through a menu without a code, so that the command can
 // be reached; the other commands of those menus keep their own state. A hidden
-// command opens no menu, and a menu granted alone gives none of its commands.
-// Applied again without the grant, the menus go back to their own.
+// command opens no menu, and a menu granted alone gives none of its coded
+// commands. A command without a code follows the grant of the nearest coded
+// menu above it, through menus without a code: a menu enabled only to reach
+// another command does not let it through. Under a menu without a code it is
+// left as designed. Applied again without the grant, all go back to their own.
 TEST_P(Seguridad, ElComandoConcedidoSeAlcanzaDesdeSusMenus)
 {
     struct Nodo { int nivel; const char* caption; bool visible; };
@@ -183,6 +186,7 @@ TEST_P(Seguridad, ElComandoConcedidoSeAlcanzaDesdeSusMenus)
         {2, "&Datos Adicionales", true},
         {3, "Rangos** 010102", true},
         {3, "Vistas** 010109", true},
+        {3, "Importar", true},
         {1, "&Tablas ** 0102", true},
         {2, "&Referencias ** 010201", true},
         {2, "Cotizaciones**010208", true},
@@ -192,19 +196,30 @@ TEST_P(Seguridad, ElComandoConcedidoSeAlcanzaDesdeSusMenus)
         {3, "&Ventas ** 01020603", true},
         {2, "Oculto ** 010209", false},
         {1, "Usuarios ** 0107", true},
+        {0, "&Ver", true},
+        {1, "Barra", true},
     };
-    struct Caso { const char* tarea; QStringList habilitadas; };
+    struct Caso {
+        QStringList tareas;
+        QStringList habilitadas;  // coded items below the main menus
+        QStringList sinCodigo;    // commands without a code
+    };
     const Caso casos[] = {
-        {"010208", {"0102", "010208"}},
-        {"01020602", {"0102", "010206", "01020602"}},
-        {"010102", {"0101", "010102"}},
-        {"010209", {}}, // hidden: reads disabled, and opens no menu
-        {"0102", {"0102"}},
+        {{"010208"}, {"0102", "010208"}, {"Barra"}},
+        {{"01020602"}, {"0102", "010206", "01020602"}, {"Barra"}},
+        {{"010102"}, {"0101", "010102"}, {"Barra"}},
+        {{"010209"}, {}, {"Barra"}}, // hidden: reads disabled, and opens no menu
+        {{"0102"}, {"0102"}, {"Renumeración", "Barra"}},
+        {{"0101"}, {"0101"}, {"Importar", "Barra"}},
+        {{"0102", "010208"}, {"0102", "010208"}, {"Renumeración", "Barra"}},
+        // Every command of Tablas but not Tablas itself, and a main menu.
+        {{"01", "010201", "010208", "010206", "01020602", "01020603", "0107"},
+         {"0102", "010201", "010208", "010206", "01020602", "01020603", "0107"}, {"Barra"}},
     };
     for (const Caso& c : casos) {
-        SCOPED_TRACE(c.tarea);
+        SCOPED_TRACE(c.tareas.join(' ').toStdString());
         con().EjecutarSQL("DELETE FROM TA_TAREAS WHERE USUARIO = ?", {"CAJERO"});
-        tarea("CAJERO", QString::fromLatin1(c.tarea));
+        for (const QString& t : c.tareas) tarea("CAJERO", t);
         QWidget form;
         QList<QAction*> items;
         std::vector<QMenu*> menus;
@@ -228,16 +243,21 @@ TEST_P(Seguridad, ElComandoConcedidoSeAlcanzaDesdeSusMenus)
                 if (tagDe(a).size() > 2 && a->isEnabled()) r << tagDe(a);
             return r;
         };
+        const auto sinCodigo = [&] {
+            QStringList r;
+            for (QAction* a : items)
+                if (tagDe(a).isEmpty() && !a->menu() && a->isEnabled()) r << a->text();
+            return r;
+        };
         AplicaPermisos(QStringLiteral("CAJERO"), items, con());
         EXPECT_EQ(habilitadas(), c.habilitadas);
-        // The main menu and the menus and commands without a code are as designed.
-        for (QAction* a : items) {
-            if (tagDe(a).size() <= 2) {
-                EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
-            }
-        }
+        EXPECT_EQ(sinCodigo(), c.sinCodigo);
+        // The main menus and the menus without a code are as designed.
+        for (QAction* a : items)
+            if (a->menu() && tagDe(a).size() <= 2) EXPECT_TRUE(a->isEnabled()) << a->text().toStdString();
         AplicaPermisos(QStringLiteral("NADIE"), items, con());
         EXPECT_EQ(habilitadas(), QStringList{});
+        EXPECT_EQ(sinCodigo(), QStringList{"Barra"});
     }
 }
 
