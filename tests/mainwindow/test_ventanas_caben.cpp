@@ -2,7 +2,8 @@
 // pantalla_1280x900.json): the main window starts maximised, and every window
 // opened by its menu command shows its commands and its lists' columns without
 // scrolling; lookups and query sheets are as wide as their codes and headings,
-// and the registrations sheet shows dates as dd/mm/aaaa and numbers as stored.
+// the registrations sheet shows dates as dd/mm/aaaa and numbers as stored, and
+// the input given while a query sheet loads is dropped.
 #include "Esquema.h"
 #include "BaseDePrueba.h"
 
@@ -21,6 +22,7 @@
 #include "VentanasCotizacion.h"
 #include "VentanasEjercicios.h"
 #include "VentanasReferencia.h"
+#include "UtilTeb.h"
 #include "VentanasSeguridad.h"
 #include "frmMA_INDAJUSTE.h"
 #include "VentanasDelPrograma.h"
@@ -41,6 +43,7 @@
 #include <QMdiArea>
 #include <QMdiSubWindow>
 #include <QMouseEvent>
+#include <QPointer>
 #include <QRegularExpression>
 #include <QScreen>
 #include <QScrollBar>
@@ -48,6 +51,8 @@
 #include <QTableWidget>
 #include <QTimer>
 #include <QTreeWidget>
+
+#include <functional>
 
 using namespace vexa;
 using plataforma::GuionDialogos;
@@ -60,18 +65,85 @@ void procesarEventos()
     QCoreApplication::processEvents();
 }
 
+// A click of the left button at a point of a widget, as the operator's mouse
+// gives it: delivered now, or queued (posted) to be delivered when the program
+// next takes its events.
+void clic(QWidget* w, const QPoint& p, bool enCola = false)
+{
+    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
+        auto* e = new QMouseEvent(tipo, p, w->mapToGlobal(p), Qt::LeftButton,
+                                  tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
+        if (enCola) {
+            QCoreApplication::postEvent(w, e);
+        } else {
+            QApplication::sendEvent(w, e);
+            delete e;
+        }
+    }
+}
+
+// A key pressed on a widget, delivered now or queued.
+void tecla(QWidget* w, int k, bool enCola = false)
+{
+    for (QEvent::Type tipo : {QEvent::KeyPress, QEvent::KeyRelease}) {
+        auto* e = new QKeyEvent(tipo, k, Qt::NoModifier);
+        if (enCola) {
+            QCoreApplication::postEvent(w, e);
+        } else {
+            QApplication::sendEvent(w, e);
+            delete e;
+        }
+    }
+}
+
+// The middle of a heading of a table, where its header's viewport takes the click.
+QPoint centroDeCabecera(QTableView* t, int c)
+{
+    QHeaderView* cabecera = t->horizontalHeader();
+    return {cabecera->sectionViewportPosition(c) + cabecera->sectionSize(c) / 2, cabecera->height() / 2};
+}
+
 // A click on a heading of a table, as the operator's mouse gives it.
 void clicEnCabecera(QTableView* t, int c)
 {
-    QHeaderView* cabecera = t->horizontalHeader();
-    const QPoint p(cabecera->sectionViewportPosition(c) + cabecera->sectionSize(c) / 2, cabecera->height() / 2);
-    for (QEvent::Type tipo : {QEvent::MouseButtonPress, QEvent::MouseButtonRelease}) {
-        QMouseEvent e(tipo, p, cabecera->viewport()->mapToGlobal(p), Qt::LeftButton,
-                      tipo == QEvent::MouseButtonPress ? Qt::LeftButton : Qt::NoButton, Qt::NoModifier);
-        QApplication::sendEvent(cabecera->viewport(), &e);
-    }
+    clic(t->horizontalHeader()->viewport(), centroDeCabecera(t, c));
     procesarEventos();
 }
+
+// The query sheets (VisorConsulta) on the screen.
+QList<QDialog*> planillasVisibles()
+{
+    QList<QDialog*> r;
+    for (QWidget* x : QApplication::topLevelWidgets())
+        if (auto* d = qobject_cast<QDialog*>(x); d && d->isVisible() && prueba::grillaDe(d)) r << d;
+    return r;
+}
+
+// While it lives, calls 'dar' as the first query sheet shows: its rows read,
+// the command that opens it not yet over. What 'dar' queues then is input the
+// operator gave while the sheet loaded.
+class AlMostrarseLaPlanilla : public QObject {
+public:
+    explicit AlMostrarseLaPlanilla(std::function<void(QDialog*)> dar) : dar_(std::move(dar)) { qApp->installEventFilter(this); }
+    ~AlMostrarseLaPlanilla() override { qApp->removeEventFilter(this); }
+    AlMostrarseLaPlanilla(const AlMostrarseLaPlanilla&) = delete;
+    AlMostrarseLaPlanilla& operator=(const AlMostrarseLaPlanilla&) = delete;
+    bool mostrada = false;
+
+protected:
+    bool eventFilter(QObject* o, QEvent* e) override
+    {
+        auto* d = qobject_cast<QDialog*>(o);
+        if (e->type() == QEvent::Show && d && prueba::grillaDe(d) && !mostrada) {
+            mostrada = true;
+            dar_(d);
+        }
+        return false;
+    }
+
+private:
+    std::function<void(QDialog*)> dar_;
+};
 
 // The rectangle of a widget in the coordinates of another (an ancestor).
 QRect rectEn(const QWidget* w, const QWidget* ancestro) { return QRect(w->mapTo(ancestro, QPoint(0, 0)), w->size()); }
@@ -379,6 +451,93 @@ TEST_P(VentanasCaben, LaPlanillaOrdenaImportesYFechasPorSuValor)
     for (int f = 0; f < prueba::filasGrilla(t); ++f)
         EXPECT_EQ(t->model()->index(f, col["IMPORTE"]).data(Qt::TextAlignmentRole).toInt() & Qt::AlignHorizontal_Mask, int(Qt::AlignRight)) << f;
     delete t->window();
+}
+
+// Clicks and keys given while a sheet loads (the rows read on the program's
+// one thread, nothing taking input meanwhile) are dropped, not delivered once
+// it shows: the sheet is not sorted by a click that lands on a heading, not
+// closed by Escape, and a data window's F7 pressed again opens no second
+// sheet. The same input given once the sheet is on the screen acts. Each way
+// a sheet opens: the registrations' menu command, and the reference tables'
+// PLANILLA by its key and by its button.
+TEST_P(VentanasCaben, LaEntradaDadaMientrasCargaLaPlanillaSeDescarta)
+{
+    struct Apertura {
+        const char* como;
+        const char* item;
+        const char* ventana; // the data window whose PLANILLA opens it; null: the menu command does
+        bool conBoton;
+    };
+    const Apertura aperturas[] = {
+        {"menú Planilla de Datos - Registraciones", "mnu_planillaReg", nullptr, false},
+        {"F7 en Referencias", "MnuArchivosTablas", "frmTablas", false},
+        {"botón Planilla de Referencias", "MnuArchivosTablas", "frmTablas", true},
+    };
+    QWidget* teclado = nullptr; // what has the keyboard in the data window
+    struct Entrada {
+        const char* que;
+        bool enLaVentana; // given on the data window
+        std::function<void(QDialog*)> dar; // queues it
+        std::function<bool(QDialog*)> actuo;
+    };
+    const Entrada entradas[] = {
+        {"clic en el primer título", false,
+         [](QDialog* h) {
+             QTableView* t = prueba::grillaDe(h);
+             clic(t->horizontalHeader()->viewport(), centroDeCabecera(t, 0), true);
+         },
+         [](QDialog* h) { return prueba::grillaDe(h)->horizontalHeader()->sortIndicatorSection() == 0; }},
+        {"Escape", false, [](QDialog* h) { tecla(prueba::grillaDe(h), Qt::Key_Escape, true); },
+         [](QDialog* h) { return !h->isVisible(); }},
+        {"F7 otra vez", true, [&](QDialog*) { tecla(teclado, Qt::Key_F7, true); },
+         [](QDialog*) { return planillasVisibles().size() > 1; }},
+    };
+    for (const Apertura& a : aperturas) {
+        for (const Entrada& e : entradas) {
+            if (e.enLaVentana && !a.ventana) continue;
+            SCOPED_TRACE(std::string(a.como) + ", " + e.que);
+            QPointer<QWidget> ventana;
+            QPointer<QDialog> hoja;
+            AlMostrarseLaPlanilla durante([&](QDialog* h) {
+                hoja = h;
+                e.dar(h);
+            });
+            if (!a.ventana) {
+                abrir(a.item, "");
+            } else {
+                ventana = abrir(a.item, a.ventana);
+                ASSERT_TRUE(ventana) << dlg.ultimo().toStdString();
+                teclado = ventana->focusWidget();
+                ASSERT_TRUE(teclado);
+                if (a.conBoton) {
+                    auto* barra = ventana->findChild<UtilTeb*>();
+                    ASSERT_TRUE(barra);
+                    QWidget* boton = barra->widgetForAction(barra->boton(QStringLiteral("PLANILLA")));
+                    ASSERT_TRUE(boton);
+                    clic(boton, boton->rect().center());
+                } else {
+                    tecla(teclado, Qt::Key_F7);
+                }
+                procesarEventos();
+            }
+            ASSERT_TRUE(durante.mostrada) << dlg.ultimo().toStdString();
+            // (A sheet closed may be gone already.)
+            EXPECT_TRUE(hoja && !e.actuo(hoja)) << "given while it loaded";
+            EXPECT_EQ(planillasVisibles().size(), 1);
+            // Given now, it acts.
+            if (hoja && hoja->isVisible()) {
+                e.dar(hoja);
+                procesarEventos();
+                EXPECT_TRUE(!hoja || e.actuo(hoja)) << "given with the sheet in sight";
+            }
+            for (QDialog* d : planillasVisibles()) delete d;
+            delete hoja.data();
+            if (ventana) {
+                if (auto* sub = qobject_cast<QMdiSubWindow*>(ventana->parentWidget())) sub->close();
+                procesarEventos();
+            }
+        }
+    }
 }
 
 // Registrations → Planilla de Datos over 100,000 lines: a click on IMPORTE,

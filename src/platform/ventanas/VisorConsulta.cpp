@@ -8,8 +8,10 @@
 
 #include <QApplication>
 #include <QDialog>
+#include <QEvent>
 #include <QHash>
 #include <QHeaderView>
+#include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
 #include <QVBoxLayout>
@@ -51,6 +53,46 @@ private:
     mutable QHash<QString, QSize> medidas_;
 };
 
+// Input that reached the program while the rows were read: nothing took it
+// then, so it waits queued (the window system's queue, the program's) and,
+// delivered afterwards, would act on windows as they are by then (a click
+// landing on the sheet's headings sorts it, Escape closes it, a key pressed
+// again opens another sheet), none of which the operator saw. It is taken
+// out of the queues and dropped; input given from then on acts as usual.
+// Deferring it (QEventLoop::ExcludeUserInputEvents) would not do: it would
+// come all the same, later.
+class EntradaDescartada : public QObject {
+protected:
+    bool eventFilter(QObject*, QEvent* e) override
+    {
+        switch (e->type()) {
+        case QEvent::KeyPress:
+        case QEvent::KeyRelease:
+        case QEvent::ShortcutOverride:
+        case QEvent::Shortcut:
+        case QEvent::MouseButtonPress:
+        case QEvent::MouseButtonRelease:
+        case QEvent::MouseButtonDblClick:
+        case QEvent::Wheel:
+        case QEvent::ContextMenu:
+        case QEvent::InputMethod: return true;
+        default: return false;
+        }
+    }
+};
+
+void descartarEntradaPendiente()
+{
+    EntradaDescartada filtro;
+    qApp->installEventFilter(&filtro);
+    // On X11 sync() makes a round trip with the display, after which all it
+    // had for the program has been read and delivered; elsewhere it is one
+    // pass over the queues, and this one more takes what that one queued.
+    QGuiApplication::sync();
+    QCoreApplication::processEvents();
+    qApp->removeEventFilter(&filtro);
+}
+
 } // namespace
 
 QWidget* VisorConsulta::Mostrar(Conexion& con, const QString& sql, const Params& p, const QString& titulo)
@@ -58,12 +100,13 @@ QWidget* VisorConsulta::Mostrar(Conexion& con, const QString& sql, const Params&
     // The rows are read before the window is made: a query or a value that
     // can't be read stops it. The whole read runs under the wait cursor and
     // lets no event through (nothing else may run on the connection while
-    // the rows come).
+    // the rows come); the input given meanwhile is dropped once it ends.
     std::unique_ptr<ModeloConsulta> modelo;
     std::optional<ventanas::ConCursorEspera> cursor(std::in_place);
     try {
         modelo = std::make_unique<ModeloConsulta>(con, sql, p);
     } catch (const std::exception& e) {
+        descartarEntradaPendiente(); // none of it answers the message
         cursor.reset();
         Utilidades::InformaError(e, QStringLiteral("VisorConsulta"));
         return nullptr;
@@ -97,7 +140,10 @@ QWidget* VisorConsulta::Mostrar(Conexion& con, const QString& sql, const Params&
     // Within the screen: columns never narrowed (codes) make the table scroll sideways instead.
     d->resize(std::min(std::max(480, ancho), ventanas::AnchoDisponible()), 500);
     d->show();
-    return d;
+    // The sheet on the screen before any input reaches it.
+    QPointer<QDialog> hoja(d);
+    descartarEntradaPendiente();
+    return hoja;
 }
 
 } // namespace vexa

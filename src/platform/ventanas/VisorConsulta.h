@@ -2,7 +2,8 @@
 // Grid viewer: shows the rows of a query in a window of its own (a QTableView
 // over a ModeloConsulta), sortable by clicking a column header. Modeless; the
 // rows are read once when it opens, under the wait cursor, and sorted in
-// memory: a sort never asks the database again.
+// memory: a sort never asks the database again. Clicks and keys given while
+// the rows are read are dropped, not delivered once the window shows.
 #include "Conexion.h"
 
 #include <QString>
