@@ -1,5 +1,6 @@
-// The program on a real X11 display: window captions as the desktop sees them and
-// the closing of the companion programs' windows (frmMDI::CerrarExes).
+// The program on a real X11 display: window captions as the desktop sees them,
+// the closing of the companion programs' windows (frmMDI::CerrarExes), and the
+// input that reaches a query sheet from the display while it loads.
 //
 // The test starts its own Xvfb (installed by scripts/instalar.sh) and runs Qt on
 // the xcb platform over it. There is no window manager: the test plays its part
@@ -12,10 +13,14 @@
 #include "TraduccionQt.h"
 #include "EstadoGlobal.h"
 #include "VentanasEscritorio.h"
+#include "VisorConsulta.h"
 #include "frmMDI.h"
 
 #include <QElapsedTimer>
 #include <QApplication>
+#include <QHeaderView>
+#include <QPointer>
+#include <QTableView>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QAbstractButton>
@@ -34,6 +39,7 @@
 #include <csignal>
 #include <cstdlib>
 #include <cstring>
+#include <functional>
 #include <poll.h>
 #include <string>
 #include <sys/wait.h>
@@ -335,6 +341,133 @@ TEST(ActivacionEnX11, AlCerrarseUnCuadroVuelveLaVentanaDeDebajo)
 
     plataforma::instalarDialogos(previo);
     plataforma::setVentanaPrincipal(nullptr);
+}
+
+// ---------------------------------------------------------------- a query sheet's load
+
+// The keycode of a key symbol on the display (0 when no key gives it).
+xcb_keycode_t codigoDeTecla(xcb_connection_t* c, xcb_keysym_t simbolo)
+{
+    const xcb_setup_t* s = xcb_get_setup(c);
+    const int cantidad = s->max_keycode - s->min_keycode + 1;
+    xcb_get_keyboard_mapping_reply_t* r =
+        xcb_get_keyboard_mapping_reply(c, xcb_get_keyboard_mapping(c, s->min_keycode, uint8_t(cantidad)), nullptr);
+    if (!r) return 0;
+    const xcb_keysym_t* simbolos = xcb_get_keyboard_mapping_keysyms(r);
+    xcb_keycode_t codigo = 0;
+    for (int i = 0; i < cantidad && !codigo; ++i)
+        for (int j = 0; j < r->keysyms_per_keycode; ++j)
+            if (simbolos[i * r->keysyms_per_keycode + j] == simbolo) codigo = xcb_keycode_t(s->min_keycode + i);
+    std::free(r);
+    return codigo;
+}
+
+// Input for a window of the program, sent through the display by another
+// connection (the way the operator's mouse and keyboard reach the program);
+// once this returns the display has queued it for the program.
+void enviarEntrada(xcb_connection_t* c, xcb_window_t w, const std::vector<xcb_key_press_event_t>& eventos)
+{
+    for (xcb_key_press_event_t e : eventos) {
+        e.event = w;
+        e.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
+        e.same_screen = 1;
+        xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+    }
+    std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // a round trip
+}
+
+// A click on a query sheet's first heading and Escape, given through the
+// display while the sheet loads (sent as it shows: its rows read, the command
+// that opens it not yet over), wait in the program's queue from the display
+// and are dropped, not delivered to the sheet once it is there; the same input
+// given with the sheet on the screen acts.
+TEST(PlanillaEnX11, LaEntradaDadaMientrasCargaSeDescarta)
+{
+    QTemporaryDir carpeta;
+    Conexion con;
+    ASSERT_TRUE(con.crearBaseSQLite(carpeta.filePath(QStringLiteral("hoja.db")))) << con.ultimoError().toStdString();
+    con.EjecutarSQL(QStringLiteral("CREATE TABLE LISTA (NUMERO INTEGER, NOMBRE TEXT)"));
+    for (int i = 0; i < 30; ++i) con.EjecutarSQL(QStringLiteral("INSERT INTO LISTA VALUES (?, ?)"), {30 - i, QString::number(i)});
+    OtroPrograma operador; // the mouse and the keyboard
+    ASSERT_TRUE(operador.conectado());
+    xcb_connection_t* c = operador.conexion();
+    const xcb_keycode_t escape = codigoDeTecla(c, 0xff1b);
+    ASSERT_NE(escape, 0);
+
+    struct Caso {
+        const char* que;
+        std::function<std::vector<xcb_key_press_event_t>(QDialog*)> eventos;
+        std::function<bool(const QPointer<QDialog>&)> actuo;
+    };
+    const Caso casos[] = {
+        {"clic en el primer título",
+         [](QDialog* d) {
+             QHeaderView* h = d->findChild<QTableView*>()->horizontalHeader();
+             const QPoint centro(h->sectionViewportPosition(0) + h->sectionSize(0) / 2, h->height() / 2);
+             const QPoint enVentana = h->viewport()->mapTo(d, centro), global = h->viewport()->mapToGlobal(centro);
+             std::vector<xcb_key_press_event_t> r;
+             for (uint8_t tipo : {uint8_t(XCB_BUTTON_PRESS), uint8_t(XCB_BUTTON_RELEASE)}) {
+                 xcb_key_press_event_t e{}; // a button event has the same layout
+                 e.response_type = tipo;
+                 e.detail = 1;
+                 e.event_x = int16_t(enVentana.x());
+                 e.event_y = int16_t(enVentana.y());
+                 e.root_x = int16_t(global.x());
+                 e.root_y = int16_t(global.y());
+                 e.state = tipo == XCB_BUTTON_RELEASE ? uint16_t(XCB_BUTTON_MASK_1) : uint16_t(0);
+                 r.push_back(e);
+             }
+             return r;
+         },
+         [](const QPointer<QDialog>& d) { return d && d->findChild<QTableView*>()->horizontalHeader()->sortIndicatorSection() == 0; }},
+        {"Escape",
+         [escape](QDialog*) {
+             std::vector<xcb_key_press_event_t> r;
+             for (uint8_t tipo : {uint8_t(XCB_KEY_PRESS), uint8_t(XCB_KEY_RELEASE)}) {
+                 xcb_key_press_event_t e{};
+                 e.response_type = tipo;
+                 e.detail = escape;
+                 r.push_back(e);
+             }
+             return r;
+         },
+         [](const QPointer<QDialog>& d) { return !d || !d->isVisible(); }},
+    };
+    // Everything the display holds for the program, taken.
+    const auto tomarLoQueLlego = [] {
+        QGuiApplication::sync();
+        QCoreApplication::processEvents();
+    };
+    for (const Caso& caso : casos) {
+        SCOPED_TRACE(caso.que);
+        struct AlMostrarse : QObject {
+            std::function<void(QDialog*)> dar;
+            QPointer<QDialog> hoja;
+            bool eventFilter(QObject* o, QEvent* e) override
+            {
+                auto* d = qobject_cast<QDialog*>(o);
+                if (e->type() == QEvent::Show && d && d->findChild<QTableView*>() && !hoja) {
+                    hoja = d;
+                    dar(d);
+                }
+                return false;
+            }
+        } durante;
+        durante.dar = [&](QDialog* d) { enviarEntrada(c, xcb_window_t(d->winId()), caso.eventos(d)); };
+        qApp->installEventFilter(&durante);
+        VisorConsulta::Mostrar(con, QStringLiteral("SELECT NUMERO, NOMBRE FROM LISTA"), {}, QStringLiteral("Lista"));
+        qApp->removeEventFilter(&durante);
+        QPointer<QDialog> hoja = durante.hoja;
+        ASSERT_TRUE(hoja);
+        tomarLoQueLlego();
+        EXPECT_FALSE(caso.actuo(hoja)) << "given while it loaded";
+        if (hoja && hoja->isVisible()) {
+            enviarEntrada(c, xcb_window_t(hoja->winId()), caso.eventos(hoja));
+            tomarLoQueLlego();
+            EXPECT_TRUE(caso.actuo(hoja)) << "given with the sheet on the screen";
+        }
+        delete hoja.data();
+    }
 }
 
 // ---------------------------------------------------------------- the display
