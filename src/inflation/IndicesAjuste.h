@@ -54,6 +54,8 @@ bool CaracterDeValor(QChar c);
 // mark, "1.234.567,89" is 1234567.89); nullopt for a sign, any other
 // character, marks out of place ("1.48.0") or a figure too large.
 std::optional<double> LeerValor(const QString& texto);
+// The operator's message for a value text LeerValor cannot read.
+inline const QString kMensajeValorNoNumerico = QStringLiteral("El campo índice debe ser numérico");
 // A value as the grid shows it: blank for 0, else the shortest plain decimals
 // that read back to the same double ("105.3").
 QString TextoValor(double valor);

@@ -70,6 +70,12 @@ frmMA_INDAJUSTE::frmMA_INDAJUSTE(ContextoEmpresa& ctx, QWidget* parent) : QWidge
     // grid moves on.
     FgAsiento->teclasMovimiento = GrillaEditable::TeclaEnter;
     FgAsiento->FiltroTecla = [](int, QChar& c, const QString&) { return ajuste::CaracterDeValor(c); };
+    // A value is checked before its edit leaves the cell in any way (Enter, a
+    // click on another cell, a scroll, a command): a text that is no number
+    // stays in its editor for correction, and the coefficients are not
+    // recomputed from it.
+    FgAsiento->validarAlSalir = true;
+    FgAsiento->ValidarEdicion = [this](int, int, const QString& texto) { return ValorAceptado(texto); };
     FgAsiento->ReglaMayusculas = [this](QChar c) {
         return c.unicode() < 256 ? QChar(char16_t(MayusculaKeyAscii(qint16(c.unicode()), ctx_.soloMayusculas))) : c;
     };
@@ -115,6 +121,7 @@ frmMA_INDAJUSTE::~frmMA_INDAJUSTE()
     FgAsiento->disconnect(this);
     FgAsiento->FiltroTecla = nullptr;
     FgAsiento->ReglaMayusculas = nullptr;
+    FgAsiento->ValidarEdicion = nullptr;
 }
 
 void frmMA_INDAJUSTE::enfocarAnio()
@@ -247,10 +254,19 @@ void frmMA_INDAJUSTE::ObtieneCoeficientes()
         }
 }
 
+bool frmMA_INDAJUSTE::ValorAceptado(const QString& texto)
+{
+    // A blank cell is accepted: it stands for 0.
+    if (ajuste::LeerValor(texto)) return true;
+    dialogos().MsgBox(ajuste::kMensajeValorNoNumerico, vbInformation, kAviso);
+    return false;
+}
+
 void frmMA_INDAJUSTE::FgAsiento_celdaConfirmada(int fila, int col)
 {
     // The cell keeps the typed text and its number; a text that is no number
-    // keeps no value and stops the save.
+    // (a cell filled past the editor's check) keeps no value and stops
+    // the save.
     const QString t = FgAsiento->texto(fila, col);
     const std::optional<double> v = ajuste::LeerValor(t);
     FgAsiento->setCelda(fila, col, v ? QVariant(*v) : QVariant(), t);
@@ -371,8 +387,9 @@ bool frmMA_INDAJUSTE::ActualizarDatos()
 
 void frmMA_INDAJUSTE::UtilTeb1_ButtonClick(const QString& clave)
 {
-    // An open edit goes into its cell before any command.
-    FgAsiento->confirmarEdicion();
+    // An open edit goes into its cell before any command; a refused value
+    // stops the command, its edit kept on its cell for correction.
+    if (!FgAsiento->confirmarEdicion() && FgAsiento->editando()) return;
     const QString k = clave.toUpper();
     if (k == QLatin1String("NUEVO")) {
         LimpiarPantalla();

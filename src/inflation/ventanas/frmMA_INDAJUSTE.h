@@ -4,11 +4,13 @@
 // coefficient to the closing month of the active fiscal year (ajuste::).
 //
 // The window opens idle showing the current calendar year; Enter on an
-// accepted year starts editing it (the grid's value cells take digits and one
-// decimal mark; each commit recomputes every coefficient; nothing is written
-// until GRABAR). GRABAR saves the year as twelve rows in one transaction,
+// accepted year starts editing it (the grid's value cells take digits and the
+// marks '.' and ','; a value that is no number is refused before its edit
+// leaves the cell; each commit recomputes every coefficient; nothing is
+// written until GRABAR). GRABAR saves the year as twelve rows in one transaction,
 // BORRAR deletes it after a question, CANCELAR and CERRAR drop what was typed
-// after asking. Every toolbar command first puts an open edit into its cell.
+// after asking. Every toolbar command first puts an open edit into its cell
+// (a refused one stops the command).
 // Closing the window stamps the visit's exit in the access log.
 #include "IndicesAjuste.h"
 
@@ -84,6 +86,9 @@ protected:
 
 private:
     void FgAsiento_celdaConfirmada(int fila, int col);
+    // The check of an edit before it leaves its cell: false, after telling the
+    // operator, for a text that is no number.
+    bool ValorAceptado(const QString& texto);
     double valorCelda(int fila, int col) const;
     void enfocarAnio();
 

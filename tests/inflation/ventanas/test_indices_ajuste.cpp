@@ -11,6 +11,7 @@
 #include "IndicesAjuste.h"
 #include "UtilTeb.h"
 #include "Utilidades.h"
+#include "VentanaPrincipalDePrueba.h"
 #include "frmMA_INDAJUSTE.h"
 
 #include <QApplication>
@@ -22,6 +23,7 @@
 #include <QLineEdit>
 #include <QMdiArea>
 #include <QMdiSubWindow>
+#include <QTest>
 
 #include <cmath>
 #include <mutex>
@@ -32,19 +34,6 @@ using namespace vexa::prueba;
 using namespace vexa::plataforma;
 
 namespace {
-
-void tecla(QWidget* w, int k, const QString& texto = QString())
-{
-    QKeyEvent e(QEvent::KeyPress, k, Qt::NoModifier, texto);
-    QApplication::sendEvent(w, &e);
-}
-
-void escribir(QWidget* w, const QString& s)
-{
-    for (QChar c : s)
-        tecla(w, c.isDigit() ? Qt::Key_0 + c.digitValue() : c == u'.' ? Qt::Key_Period : c == u',' ? Qt::Key_Comma : Qt::Key_A,
-              QString(c));
-}
 
 class IndicesAjuste : public BaseDePrueba {
 protected:
@@ -486,12 +475,47 @@ TEST_P(IndicesAjuste, AnioQueNoSePuedeLeerNoSeEdita)
     EXPECT_EQ(filas(2024), 1);
 }
 
+// A value that is no number (a figure too large for a double, a mark alone)
+// is refused as Enter leaves its cell, with the value's message titled as the
+// window's other notices: the edit stays open on its cell holding what was
+// typed, the cell and the coefficients keep what they held. A cell holding
+// such a text past the editor's check is still refused by the save, with the
+// grid's conversion message, and nothing is written.
 TEST_P(IndicesAjuste, ValorQueNoEsNumeroNoSeGraba)
 {
+    fila(2026, 12, {120, 0, 120, 0});
+    fila(2024, 2, {100, 0, 0, 0});
+    fila(2024, 4, {0, 0, 60, 0});
+    const auto antes = guardado(2024);
     frmMA_INDAJUSTE w(*ctx);
     anio(w, "2024");
-    valor(w, 4, 3, QString(400, u'9'));
-    valor(w, 2, 1, ".");
+    GrillaEditable* g = w.FgAsiento;
+    struct Caso { int mes, serie; QString texto, celda, coeficiente; };
+    const Caso casos[] = {{4, 3, QString(400, u'9'), "60", " 2."}, {2, 1, ".", "100", " 1.2"}};
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.texto.left(5).toStdString());
+        const int col = frmMA_INDAJUSTE::columnaValor(c.serie);
+        dlg.mostrados.clear();
+        valor(w, c.mes, c.serie, c.texto);
+        ASSERT_EQ(dlg.mostrados.size(), 1);
+        EXPECT_EQ(dlg.mostrados[0].texto, "El campo índice debe ser numérico");
+        EXPECT_EQ(dlg.mostrados[0].titulo, "Aviso al operador...");
+        EXPECT_EQ(dlg.mostrados[0].estilo, vbInformation);
+        ASSERT_TRUE(g->editando());
+        EXPECT_EQ(qMakePair(g->filaEditor(), g->columnaEditor()), qMakePair(c.mes - 1, col));
+        EXPECT_EQ(qMakePair(g->currentRow(), g->currentColumn()), qMakePair(c.mes - 1, col));
+        EXPECT_EQ(w.BrwTxt->text(), c.texto);
+        EXPECT_EQ(w.BrwTxt->selectedText(), c.texto);
+        EXPECT_EQ(g->texto(c.mes - 1, col), c.celda);
+        EXPECT_EQ(coef(w, c.mes, c.serie), c.coeficiente);
+        g->MSFlex_EditKeyCode(Qt::Key_Escape);
+        EXPECT_FALSE(g->editando());
+        EXPECT_EQ(g->texto(c.mes - 1, col), c.celda);
+    }
+
+    // The same texts put into their cells past the editor: the save's own check.
+    g->setCelda(3, 5, QVariant(), QString(400, u'9'));
+    g->setCelda(1, 1, QVariant(), ".");
     dlg.mostrados.clear();
     w.UtilTeb1_ButtonClick("GRABAR");
     ASSERT_EQ(dlg.mostrados.size(), 1);
@@ -499,23 +523,24 @@ TEST_P(IndicesAjuste, ValorQueNoEsNumeroNoSeGraba)
     EXPECT_EQ(dlg.mostrados[0].estilo, vbCritical);
     EXPECT_TRUE(dlg.ultimo().startsWith("Verifique las siguientes opciones: \r\n\r\n1) Ha ingresado letras"));
     EXPECT_TRUE(dlg.ultimo().endsWith("En el campo: Febrero/IMPORTE1")) << dlg.ultimo().toStdString();
-    EXPECT_EQ(filas(2024), 0);
+    EXPECT_EQ(guardado(2024), antes);
     EXPECT_TRUE(w.DatosModificados);
     EXPECT_EQ(qMakePair(w.FgAsiento->currentRow(), w.FgAsiento->currentColumn()), qMakePair(1, 1));
 }
 
-// The save refuses a value that is no number: the operator is put back on its
-// cell with its text selected, and what is typed next replaces it there; the
-// next save finds the next such cell the same way, then stores the year.
+// The save refuses a cell that holds no number (put there past the editor's
+// check): the operator is put back on its cell with its text selected, and
+// what is typed next replaces it there; the next save finds the next such
+// cell the same way, then stores the year.
 TEST_P(IndicesAjuste, UnValorRechazadoSeCorrigeEnSuCelda)
 {
     frmMA_INDAJUSTE w(*ctx);
     w.show();
     QApplication::setActiveWindow(&w);
     anio(w, "2024");
-    valor(w, 4, 3, QString(400, u'9'));
-    valor(w, 2, 1, ".");
     GrillaEditable* g = w.FgAsiento;
+    g->setCelda(3, 5, QVariant(), QString(400, u'9'));
+    g->setCelda(1, 1, QVariant(), ".");
     struct Caso { int fila, col; QString rechazado, correccion; };
     const Caso casos[] = {{1, 1, ".", "128,3"}, {3, 5, QString(400, u'9'), "150"}};
     for (const Caso& c : casos) {
@@ -592,11 +617,16 @@ TEST_P(IndicesAjuste, ReporteCerrarYMenu)
 // F3 (GRABAR): one mark alone is the decimal mark; with both, the last one is
 // and the other groups thousands; one mark written more than once groups
 // thousands; every decimal is kept. Marks out of their groups of three are
-// refused by the save with the grid's conversion message: nothing is written,
-// and the operator is put back on the cell, its text kept and selected, to
-// type a good value over it. Nothing typed is dropped.
+// refused as the edit leaves its cell, with the value's message once each
+// time: by Enter, by a click on another cell (a real click: the grid takes
+// the focus before the click reaches it) and by F3, which saves nothing then.
+// The operator stays on the cell, its text kept and selected, and the cell
+// and its coefficient keep what they held; a good value typed over it is
+// saved. Nothing typed is dropped.
 TEST_P(IndicesAjuste, MilesYDecimalesAlTeclear)
 {
+    // December's value: January's coefficient follows what its cell holds.
+    fila(2026, 12, {1480.5, 0, 0, 0});
     registrarVentanasAjuste();
     QMdiArea mdi;
     mdi.show();
@@ -621,6 +651,9 @@ TEST_P(IndicesAjuste, MilesYDecimalesAlTeclear)
         ASSERT_TRUE(foco());
         tecla(foco(), k, k == Qt::Key_Return ? QStringLiteral("\r") : QString());
     };
+    const auto clicReal = [g](int f, int c) {
+        QTest::mouseClick(g->viewport(), Qt::LeftButton, {}, g->visualRect(g->model()->index(f, c)).center());
+    };
     // January's first series as stored.
     const auto enero = [this] {
         const auto filas = guardado(2026);
@@ -637,7 +670,7 @@ TEST_P(IndicesAjuste, MilesYDecimalesAlTeclear)
     int correccion = 10;
     for (const Caso& c : casos) {
         SCOPED_TRACE(c.texto.toStdString());
-        dlg.mostrados.clear();
+        prueba::CajasRespondidasConEnter cajas;
         // The year in the field (the clock's) accepted with Enter: on to January's first series.
         ASSERT_EQ(foco(), w->TxtFields[0]);
         EXPECT_EQ(w->TxtFields[0]->text(), "2026");
@@ -645,38 +678,49 @@ TEST_P(IndicesAjuste, MilesYDecimalesAlTeclear)
         ASSERT_EQ(foco(), g);
         ASSERT_EQ(qMakePair(g->currentRow(), g->currentColumn()), qMakePair(0, 1));
         const auto antes = guardado(2026);
+        const QString celda = g->texto(0, 1), coeficiente = g->texto(0, 2);
         teclear(c.texto);
         ASSERT_TRUE(g->editando());
         EXPECT_EQ(w->BrwTxt->text(), c.texto);
         pulsar(Qt::Key_Return);
-        EXPECT_FALSE(g->editando());
-        EXPECT_EQ(g->texto(0, 1), c.texto);
-        pulsar(Qt::Key_F3);
         if (c.valor) {
-            EXPECT_TRUE(dlg.mostrados.isEmpty()) << dlg.ultimo().toStdString();
+            EXPECT_TRUE(cajas.textos.isEmpty()) << cajas.textos.join('|').toStdString();
+            EXPECT_FALSE(g->editando());
+            EXPECT_EQ(g->texto(0, 1), c.texto);
+            pulsar(Qt::Key_F3);
+            EXPECT_TRUE(cajas.textos.isEmpty()) << cajas.textos.join('|').toStdString();
             EXPECT_EQ(filas(2026), 12);
             EXPECT_EQ(enero(), c.valor);
             continue;
         }
-        ASSERT_EQ(dlg.mostrados.size(), 1);
-        EXPECT_EQ(dlg.mostrados[0].titulo, "Error en conversion de datos");
-        EXPECT_EQ(dlg.mostrados[0].estilo, vbCritical);
-        EXPECT_TRUE(dlg.ultimo().startsWith("Verifique las siguientes opciones: \r\n\r\n"
-                                            "1) Ha ingresado letras donde debe ingresar numeros"))
-            << dlg.ultimo().toStdString();
-        EXPECT_TRUE(dlg.ultimo().endsWith("En el campo: Enero/IMPORTE1")) << dlg.ultimo().toStdString();
-        EXPECT_EQ(guardado(2026), antes);
-        EXPECT_TRUE(w->DatosModificados);
-        EXPECT_EQ(g->texto(0, 1), c.texto);
-        ASSERT_TRUE(g->editando());
-        EXPECT_EQ(foco(), w->BrwTxt);
-        EXPECT_EQ(w->BrwTxt->selectedText(), c.texto);
+        // Refused (once more each time), the operator kept on the cell.
+        const auto rechazado = [&](int veces) {
+            EXPECT_EQ(cajas.textos, QStringList(veces, QStringLiteral("El campo índice debe ser numérico")));
+            EXPECT_TRUE(cajas.conTeclado);
+            ASSERT_TRUE(g->editando());
+            EXPECT_EQ(qMakePair(g->filaEditor(), g->columnaEditor()), qMakePair(0, 1));
+            EXPECT_EQ(qMakePair(g->currentRow(), g->currentColumn()), qMakePair(0, 1));
+            EXPECT_EQ(foco(), w->BrwTxt);
+            EXPECT_EQ(w->BrwTxt->text(), c.texto);
+            EXPECT_EQ(w->BrwTxt->selectedText(), c.texto);
+            EXPECT_EQ(g->texto(0, 1), celda);
+            EXPECT_EQ(g->texto(0, 2), coeficiente);
+            EXPECT_FALSE(coeficiente.isEmpty());
+            EXPECT_EQ(guardado(2026), antes);
+            EXPECT_TRUE(w->DatosModificados);
+        };
+        rechazado(1);
+        clicReal(5, 3);
+        rechazado(2);
+        pulsar(Qt::Key_F3);
+        rechazado(3);
         // A good value typed over it is saved.
         ++correccion;
         teclear(QString::number(correccion));
         pulsar(Qt::Key_Return);
+        EXPECT_FALSE(g->editando());
         pulsar(Qt::Key_F3);
-        EXPECT_EQ(dlg.mostrados.size(), 1);
+        EXPECT_EQ(cajas.textos.size(), 3);
         EXPECT_EQ(enero(), double(correccion));
     }
 }
