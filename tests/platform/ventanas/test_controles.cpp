@@ -10,9 +10,12 @@
 #include <QDialog>
 #include <QContextMenuEvent>
 #include <QFocusEvent>
+#include <QInputMethodEvent>
 #include <QKeyEvent>
 #include <QLineEdit>
+#include <QMenu>
 #include <QMouseEvent>
+#include <QRegularExpressionValidator>
 #include <QWidget>
 
 #include <gtest/gtest.h>
@@ -181,6 +184,108 @@ TEST(ControlesFormulario, NingunaCajaGuardaUnNul)
     for (const Filtro& f : {Filtro{nul, true}, {QStringLiteral("a") + nul, true}, {QStringLiteral("a"), false}}) {
         QKeyEvent e(QEvent::KeyPress, Qt::Key_A, Qt::NoModifier, f.texto);
         EXPECT_EQ(ControlesFormulario::FiltraTecla(caja, e), f.rechazada) << f.texto.size();
+    }
+}
+
+// A box with a maximum length counts what is left once the NUL is out,
+// whichever way the text came: typed (a key or an input method), pasted (the
+// paste keys, the box's own menu, the middle button where the system keeps a
+// selection) or set;
+// what is pasted over a selection replaces it, and the length cuts what is
+// pasted, never the text already there. A box that judges what comes in (a
+// validator) still refuses such a paste whole.
+TEST(ControlesFormulario, UnNulNoCuentaParaElLargoMaximo)
+{
+    const QString nul(QChar(u'\0'));
+    QWidget w;
+    auto* caja = new QLineEdit(&w);
+    caja->setMaxLength(4);
+    auto* lista = new QComboBox(&w);
+    lista->setEditable(true);
+    lista->lineEdit()->setMaxLength(4);
+    auto* validada = new QLineEdit(&w);
+    validada->setMaxLength(4);
+    validada->setValidator(new QRegularExpressionValidator(QRegularExpression(QStringLiteral("[0-9A-Z]*")), validada));
+    w.show();
+    QClipboard* portapapeles = QApplication::clipboard();
+
+    enum Como { Tecla, Componer, CtrlV, ShiftInsert, Menu, BotonMedio, Poner };
+    struct Caso { const char* nombre; QWidget* destino; QLineEdit* caja; Como como; QString antes; int desde, largo; QString entra; QString queda; };
+    const Caso casos[] = {
+        {"tecleado", caja, caja, Tecla, QString(), 0, 0, "0" + nul + "002", "0002"},
+        {"compuesto", caja, caja, Componer, QString(), 0, 0, "0" + nul + "002", "0002"},
+        {"Ctrl+V", caja, caja, CtrlV, QString(), 0, 0, "0" + nul + "002", "0002"},
+        {"Shift+Insert", caja, caja, ShiftInsert, QString(), 0, 0, "00" + nul + "AJ", "00AJ"},
+        {"menú", caja, caja, Menu, QString(), 0, 0, "0" + nul + "002", "0002"},
+        {"botón del medio", caja, caja, BotonMedio, QString(), 0, 0, "0" + nul + "002", "0002"},
+        {"entre el texto", caja, caja, CtrlV, "AB", 1, 0, "N" + nul + "XYZ", "ANXB"},
+        {"sobre lo elegido", caja, caja, CtrlV, "ABCD", 1, 2, nul + "XYZ", "AXYD"},
+        {"sólo nulos", caja, caja, CtrlV, "ABCD", 1, 2, nul + nul, "AD"},
+        {"puesto", caja, caja, Poner, QString(), 0, 0, "A" + nul + "BC", "ABC"},
+        {"lista editable", lista, lista->lineEdit(), CtrlV, QString(), 0, 0, "0" + nul + "002", "0002"},
+        {"lista, tecleado", lista, lista->lineEdit(), Tecla, QString(), 0, 0, "00" + nul + "AJ", "00AJ"},
+        {"con validador", validada, validada, CtrlV, "AB", 2, 0, "0" + nul + "1", "AB"},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        c.caja->setText(c.antes);
+        c.caja->setSelection(c.desde, c.largo);
+        if (c.largo == 0) c.caja->setCursorPosition(c.desde);
+        c.destino->setFocus();
+        switch (c.como) {
+        case Tecla: {
+            QKeyEvent e(QEvent::KeyPress, Qt::Key_unknown, Qt::NoModifier, c.entra);
+            QApplication::sendEvent(c.destino, &e);
+            break;
+        }
+        case Componer: {
+            QInputMethodEvent e;
+            e.setCommitString(c.entra);
+            QApplication::sendEvent(c.destino, &e);
+            break;
+        }
+        case CtrlV:
+        case ShiftInsert: {
+            portapapeles->setText(c.entra);
+            QKeyEvent e(QEvent::KeyPress, c.como == CtrlV ? Qt::Key_V : Qt::Key_Insert,
+                        c.como == CtrlV ? Qt::ControlModifier : Qt::ShiftModifier);
+            QApplication::sendEvent(c.destino, &e);
+            break;
+        }
+        case Menu: {
+            portapapeles->setText(c.entra);
+            QContextMenuEvent e(QContextMenuEvent::Keyboard, QPoint(2, 2), c.caja->mapToGlobal(QPoint(2, 2)));
+            QApplication::sendEvent(c.caja, &e);
+            QMenu* menu = nullptr;
+            for (QMenu* m : c.caja->findChildren<QMenu*>())
+                if (m->isVisible()) menu = m;
+            ASSERT_TRUE(menu);
+            QAction* pegar = nullptr;
+            for (QAction* a : menu->actions())
+                if (a->text().contains(QKeySequence(QKeySequence::Paste).toString(QKeySequence::NativeText))) pegar = a;
+            ASSERT_TRUE(pegar);
+            ASSERT_TRUE(pegar->isEnabled());
+            // The item's underlined letter, typed on the open menu.
+            const QKeyCombination letra = QKeySequence::mnemonic(pegar->text())[0];
+            const QString texto = QString(QChar(letra.key())).toLower();
+            QKeyEvent e2(QEvent::KeyPress, letra.key(), Qt::NoModifier, texto);
+            QApplication::sendEvent(menu, &e2);
+            EXPECT_FALSE(menu->isVisible());
+            break;
+        }
+        case BotonMedio: {
+            if (!portapapeles->supportsSelection()) continue; // no selection kept by this system
+            portapapeles->setText(c.entra, QClipboard::Selection);
+            const QPointF p(2, 2);
+            QMouseEvent abajo(QEvent::MouseButtonPress, p, c.caja->mapToGlobal(p), Qt::MiddleButton, Qt::MiddleButton, Qt::NoModifier);
+            QApplication::sendEvent(c.caja, &abajo);
+            QMouseEvent arriba(QEvent::MouseButtonRelease, p, c.caja->mapToGlobal(p), Qt::MiddleButton, Qt::NoButton, Qt::NoModifier);
+            QApplication::sendEvent(c.caja, &arriba);
+            break;
+        }
+        case Poner: c.caja->setText(c.entra); break;
+        }
+        EXPECT_EQ(c.caja->text(), c.queda);
     }
 }
 

@@ -14,6 +14,8 @@
 #include "VentanasReferencia.h"
 #include "frmTablas.h"
 
+#include <QApplication>
+#include <QClipboard>
 #include <QComboBox>
 #include <QLabel>
 #include <QLineEdit>
@@ -522,6 +524,39 @@ TEST_P(TablasDesdeElMenu, UnCodigoRechazadoSeCorrigeEnSuCampo)
     EXPECT_EQ(campo(0), QStringLiteral("0077"));
     EXPECT_TRUE(w->Nuevo);
     EXPECT_EQ(QApplication::focusWidget(), w->TxtFields[1]);
+}
+
+// A code pasted with a NUL in it (Ctrl+V, Shift+Insert) keeps every
+// character but the NUL: the code field holds four, counted once the NUL is
+// out, and what was pasted is looked up and shown for change, nothing new.
+TEST_P(TablasDesdeElMenu, UnNulPegadoNoLeQuitaCaracteresAlCodigo)
+{
+    con().EjecutarSQL(QStringLiteral("INSERT INTO TA_PAISES (CODIGO, DESCRIPCION) VALUES ('00AJ', 'Jamaica')"));
+    const QString nul(QChar(u'\0'));
+    struct Caso { const char* tabla; QString pegado; int tecla; Qt::KeyboardModifiers con; const char* codigo; const char* descripcion; };
+    const Caso casos[] = {
+        {"Provincias", QStringLiteral("0") + nul + QStringLiteral("002"), Qt::Key_V, Qt::ControlModifier, "0002", "Catamarca"},
+        {"Paises", QStringLiteral("00") + nul + QStringLiteral("AJ"), Qt::Key_V, Qt::ControlModifier, "00AJ", "Jamaica"},
+        {"Provincias", nul + QStringLiteral("0003") + nul, Qt::Key_Insert, Qt::ShiftModifier, "0003", "Córdoba"},
+    };
+    const QString filas = QStringLiteral("SELECT (SELECT COUNT(*) FROM TA_ESTADOS) + (SELECT COUNT(*) FROM TA_PAISES)");
+    const int antes = contar(con(), filas);
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.codigo);
+        elegir(QString::fromUtf8(c.tabla));
+        teclear(0, QString());
+        QApplication::clipboard()->setText(c.pegado);
+        tecla(w->TxtFields[0], c.tecla, QString(), c.con);
+        EXPECT_EQ(campo(0), QString::fromLatin1(c.codigo));
+        tecla(w->TxtFields[0], Qt::Key_Return);
+        EXPECT_TRUE(dlg.mostrados.isEmpty()) << dlg.ultimo().toStdString();
+        EXPECT_EQ(campo(0), QString::fromLatin1(c.codigo));
+        EXPECT_EQ(campo(1), QString::fromUtf8(c.descripcion));
+        EXPECT_TRUE(w->Modificar);
+        EXPECT_FALSE(w->Nuevo);
+        tecla(w->TxtFields[0], Qt::Key_F9); // CANCELAR
+    }
+    EXPECT_EQ(contar(con(), filas), antes);
 }
 
 VEXA_AMBOS_MOTORES(TablasDesdeElMenu);
