@@ -28,10 +28,18 @@ QString MensajeVistaNueva(); // the question for a name not yet in the list
 // Widest view name TA_VISTAS keeps.
 int AnchoNombre();
 
-// The view names stored, each once, in name order.
+// Whether two view names are one: trimmed and upper-cased (every letter,
+// "ñ" and "á" too), their accented letters taken in one form; the same on
+// both engines. The list, the window's look-up of a typed name, the read
+// and the save all go by it.
+bool MismoNombre(const QString& a, const QString& b);
+
+// The view names stored, each once (MismoNombre) as its first stored row
+// writes it, in name order.
 QStringList NombresVistas(Conexion& con);
 
 struct DefinicionVista {
+    QString nombre;     // as its first stored row writes it, trimmed; empty when the view has no rows
     QStringList campos; // in stored order; the empty field of a view without fields left out
     QString tipo;       // the stored tag; empty when the view has no rows
 };
@@ -41,8 +49,9 @@ DefinicionVista LeerVista(Conexion& con, const QString& nombre);
 // within the selected fields joined by "|"), in the offered order.
 QStringList CamposDisponibles(const QStringList& seleccionados);
 
-// Replaces the view's stored definition with these fields (blank ones left out)
-// and type, in one transaction: a failure leaves the stored one as it was. An
+// Replaces the view's stored definition (every row of the name, whatever
+// form it is stored under) with these fields (blank ones left out) and type,
+// in one transaction: a failure leaves the stored one as it was. An
 // empty name does nothing; a predefined one or a name wider than the column is
 // refused (ErrorVexa with the message) and nothing is written.
 void GuardarVista(Conexion& con, const QString& nombre, const QStringList& campos, const QString& tipo);

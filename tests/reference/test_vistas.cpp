@@ -109,6 +109,70 @@ TEST_P(Vistas, NombreConBlancosEscritoPorOtroPrograma)
     EXPECT_EQ(NombresVistas(con()), (QStringList{"Bancos", "Clientes", "Mayoristas", "Proveedores"}));
 }
 
+// A name whose letters differ in case beyond a..z ("Señor", "SEÑOR", or its
+// "ñ" written as "n" and a tilde by another program) is one view on both
+// engines, as the list has always shown it: each form reads the same fields,
+// the list shows it once as first stored, and a save under another form
+// replaces every row of it, no field of the old left beside the new. Names
+// that differ otherwise ("Senor", "Señora") stay apart.
+TEST_P(Vistas, UnNombreEnOtraCajaEsLaMismaVista)
+{
+    const QString nfd = QStringLiteral("Sen\u0303or");
+    struct Guardada { QString nombre; const char* campo; const char* tipo; };
+    const Guardada guardadas[] = {
+        {"Señor", "Categoría", "CL"}, {"Señor", "Limite de Crédito", "CL"}, {"ÁRBOL", "Categoría", "PR"},
+        {"Senor", "Categoría", "BN"}, {"Señora", "Limite de Crédito", "NN"}, {"Straße", "Categoría", "PR"},
+        {"STRASSE", "Limite de Crédito", "PR"}, {" SEÑOR ", "Categoría", "CL"}, {nfd, "Condición de Compra Venta", "CL"},
+    };
+    for (const Guardada& f : guardadas)
+        con().Insertar("TA_VISTAS", {{"NOMBRE", f.nombre}, {"CAMPO", QString::fromUtf8(f.campo)}, {"TIPOVISTA", QString::fromLatin1(f.tipo)}});
+    // Each name once (the order of names beyond a..z is the engine's).
+    const auto ordenados = [](QStringList l) {
+        l.sort();
+        return l;
+    };
+    const QStringList demo{"Bancos", "Clientes", "Mayoristas", "Proveedores"};
+    EXPECT_EQ(ordenados(NombresVistas(con())), ordenados(demo + QStringList{"Señor", "ÁRBOL", "Senor", "Señora", "Straße"}));
+
+    const QStringList deSenor{"Categoría", "Limite de Crédito", "Condición de Compra Venta"};
+    struct Caso { QString pedido; const char* nombre; QStringList campos; const char* tipo; };
+    const Caso casos[] = {
+        {"Señor", "Señor", deSenor, "CL"},
+        {"SEÑOR", "Señor", deSenor, "CL"},
+        {" señor ", "Señor", deSenor, "CL"},
+        {nfd.toUpper(), "Señor", deSenor, "CL"},
+        {"árbol", "ÁRBOL", {"Categoría"}, "PR"},
+        {"SENOR", "Senor", {"Categoría"}, "BN"},
+        {"SEÑORA", "Señora", {"Limite de Crédito"}, "NN"},
+        {"strasse", "Straße", {"Categoría", "Limite de Crédito"}, "PR"},
+        {"Señores", "", {}, ""},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.pedido.toStdString());
+        const DefinicionVista d = LeerVista(con(), c.pedido);
+        EXPECT_EQ(d.nombre, QString::fromUtf8(c.nombre));
+        EXPECT_EQ(d.campos, c.campos);
+        EXPECT_EQ(d.tipo, QString::fromLatin1(c.tipo));
+    }
+
+    // The rows as stored, each name byte for byte (the engine's equality may fold).
+    const auto guardadasCon = [&](const QStringList& formas) {
+        QStringList r;
+        for (const Fila& f : con().ObtenerRecordset(QStringLiteral("SELECT NOMBRE, CAMPO, TIPOVISTA FROM TA_VISTAS ORDER BY ID")).todas())
+            if (formas.contains(f.texto(0).trimmed())) r << f.texto(0).trimmed() + u'|' + f.texto(1).trimmed() + u'|' + f.texto(2).trimmed();
+        return r;
+    };
+    const QStringList otras{"Senor", "Señora", "ÁRBOL", "Straße", "STRASSE", "Mayoristas"};
+    const QStringList antes = guardadasCon(otras);
+    GuardarVista(con(), QStringLiteral("SEÑOR"), {QStringLiteral("Condición de Compra Venta")}, QStringLiteral("PR"));
+    EXPECT_EQ(guardadasCon({"Señor", "SEÑOR", nfd}), QStringList{"SEÑOR|Condición de Compra Venta|PR"});
+    EXPECT_EQ(guardadasCon(otras), antes);
+    const DefinicionVista d = LeerVista(con(), QStringLiteral("señor"));
+    EXPECT_EQ(d.campos, QStringList{"Condición de Compra Venta"});
+    EXPECT_EQ(d.tipo, QStringLiteral("PR"));
+    EXPECT_EQ(ordenados(NombresVistas(con())), ordenados(demo + QStringList{"SEÑOR", "ÁRBOL", "Senor", "Señora", "Straße"}));
+}
+
 TEST_P(Vistas, UnaFallaConservaLaDefinicionGuardada)
 {
     const QStringList antes = filas(QStringLiteral("Mayoristas"));

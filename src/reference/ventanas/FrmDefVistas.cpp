@@ -228,7 +228,7 @@ void FrmDefVistas::CmbDefinicion_KeyDown(int tecla)
     if (nombre.isEmpty()) return;
     int indice = -1;
     for (int i = 0; i < CmbDefinicion->count(); ++i)
-        if (texto::igual(texto::recortar(CmbDefinicion->itemText(i)), nombre)) indice = i; // names are one without regard to case
+        if (vistas::MismoNombre(CmbDefinicion->itemText(i), nombre)) indice = i; // one name as the list and the read take it
     if (indice < 0) {
         if (dialogos().MsgBox(vistas::MensajeVistaNueva(), vbYesNo | vbQuestion, QStringLiteral("Aviso al operador")) != vbYes)
             return;
