@@ -49,6 +49,12 @@ QString clave(const QString& nombre) { return texto::recortar(nombre).normalized
 
 bool MismoNombre(const QString& a, const QString& b) { return clave(a) == clave(b); }
 
+QString PreguntaReemplazarVista(const QString& nombre, qsizetype campos)
+{
+    const QString cuantos = campos == 1 ? QStringLiteral("1 campo") : QStringLiteral("%1 campos").arg(campos);
+    return QStringLiteral("La vista %1 ya existe con %2. ¿Desea reemplazarla?").arg(nombre, cuantos);
+}
+
 // Other programs of the suite read and write TA_VISTAS, with blanks around a
 // view's name at times (" Mayoristas") and in any case. A view's rows are
 // found by MismoNombre over the table's rows (a small table), never by the

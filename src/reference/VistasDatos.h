@@ -33,6 +33,9 @@ int AnchoNombre();
 // both engines. The list, the window's look-up of a typed name, the read
 // and the save all go by it.
 bool MismoNombre(const QString& a, const QString& b);
+// The question before a save replaces a stored view the operator did not
+// open: "La vista Mayoristas ya existe con 2 campos. ¿Desea reemplazarla?".
+QString PreguntaReemplazarVista(const QString& nombre, qsizetype campos);
 
 // The view names stored, each once (MismoNombre) as its first stored row
 // writes it, in name order.

@@ -173,6 +173,13 @@ TEST_P(Vistas, UnNombreEnOtraCajaEsLaMismaVista)
     EXPECT_EQ(ordenados(NombresVistas(con())), ordenados(demo + QStringList{"SEÑOR", "ÁRBOL", "Senor", "Señora", "Straße"}));
 }
 
+TEST(PreguntaReemplazarVista, NombraLaVistaYSusCampos)
+{
+    EXPECT_EQ(PreguntaReemplazarVista(QStringLiteral("Mayoristas"), 2), "La vista Mayoristas ya existe con 2 campos. ¿Desea reemplazarla?");
+    EXPECT_EQ(PreguntaReemplazarVista(QStringLiteral("Señor"), 1), "La vista Señor ya existe con 1 campo. ¿Desea reemplazarla?");
+    EXPECT_EQ(PreguntaReemplazarVista(QStringLiteral("Vacía"), 0), "La vista Vacía ya existe con 0 campos. ¿Desea reemplazarla?");
+}
+
 TEST_P(Vistas, UnaFallaConservaLaDefinicionGuardada)
 {
     const QStringList antes = filas(QStringLiteral("Mayoristas"));

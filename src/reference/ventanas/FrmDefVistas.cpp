@@ -167,6 +167,7 @@ QStringList FrmDefVistas::camposSeleccionados() const
 
 void FrmDefVistas::Inicializa()
 {
+    abierta_.clear();
     OptTipo.back()->setChecked(true);
     Asignar_Campos();
     Cargar_ListaDefiniciones();
@@ -207,6 +208,7 @@ void FrmDefVistas::Obtener_Campos(const QString& nombre)
                       for (QRadioButton* o : OptTipo)
                           if (!d.tipo.isEmpty() && texto::igual(o->property("Tag").toString(), d.tipo)) o->setChecked(true);
                       Asignar_Campos(&d.campos);
+                      abierta_ = nombre;
                   }});
 }
 
@@ -249,8 +251,27 @@ void FrmDefVistas::CmdAceptar_Click()
         dialogos().MsgBox(vistas::MensajeVistaPredefinida(), vbCritical, QStringLiteral("Aviso al operador"));
         return;
     }
+    if (!reemplazarGuardada(nombre)) return;
     // The lists are cleared only once the view is stored.
     if (Guardar_Campos(nombre)) Inicializa();
+}
+
+bool FrmDefVistas::reemplazarGuardada(const QString& nombre)
+{
+    if (!abierta_.isEmpty() && vistas::MismoNombre(nombre, abierta_)) return true;
+    // A name typed (not confirmed with Enter) may be a stored view, which the
+    // lists do not show: its fields would go without the operator seeing them.
+    vistas::DefinicionVista guardada;
+    bool leida = false; // a read that failed saves nothing, whatever the answer to its error
+    EjecutarPasos(QStringLiteral("CmdAceptar_Click"), {[&] {
+                      guardada = vistas::LeerVista(ctx_.con(), nombre);
+                      leida = true;
+                  }});
+    if (!leida) return false;
+    if (guardada.nombre.isEmpty()) return true;
+    return dialogos().MsgBox(vistas::PreguntaReemplazarVista(guardada.nombre, guardada.campos.size()),
+                             vbYesNo | vbQuestion | vbDefaultButton2, QStringLiteral("Aviso al operador"))
+           == vbYes;
 }
 
 void FrmDefVistas::pasar(QListWidget* desde, QListWidget* hacia)

@@ -67,7 +67,14 @@ private:
 
     bool hayNombre() const;
     static void pasar(QListWidget* desde, QListWidget* hacia);
+    // Whether the operator agrees to replace the view stored under the name
+    // when it is not the one read back (asked, No the default); true when
+    // nothing stored is in the way.
+    bool reemplazarGuardada(const QString& nombre);
     ContextoEmpresa& ctx_;
+    // The name of the view read back into the lists (Obtener_Campos); a save
+    // under it replaces it without asking. Empty after Inicializa.
+    QString abierta_;
 };
 
 } // namespace vexa

@@ -15,8 +15,11 @@
 #include <QComboBox>
 #include <QLineEdit>
 #include <QListWidget>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
+
+#include <optional>
 
 using namespace vexa;
 using namespace vexa::prueba;
@@ -208,6 +211,92 @@ TEST_P(FrmDefVistasPrueba, LaClaseNoCambiaSinQueElOperadorLaToque)
     EXPECT_EQ(contar(con(), QStringLiteral("SELECT COUNT(*) FROM TA_VISTAS WHERE NOMBRE = 'Mayor' AND TIPOVISTA = 'NN'")), 2);
     EXPECT_EQ(vistas::LeerVista(con(), QStringLiteral("Mayoristas")).campos, (QStringList{"Categoría", "Limite de Crédito"}));
     EXPECT_EQ(dlg.mostrados.size(), 1);
+}
+
+// "&Actualizar" over a stored view the lists do not show (its name typed, no
+// Enter) asks before its fields go, No the default: No, Enter on the real box
+// and Escape write nothing and leave the window as the operator left it; Sí
+// replaces the view. Another form of a stored name ("SEÑOR" for "Señor") is
+// that view; a view read back with Enter, or a new name, is saved as before.
+// The window is opened by its menu command for each case and driven by keys.
+TEST_P(FrmDefVistasPrueba, ActualizarPreguntaAntesDeReemplazarUnaVistaNoAbierta)
+{
+    con().Insertar("TA_VISTAS", {{"NOMBRE", QStringLiteral("Señor")}, {"CAMPO", QStringLiteral("Categoría")}, {"TIPOVISTA", "CL"}});
+    registrarVentanasReferencia();
+    VentanaPrincipalDePrueba principal;
+    ASSERT_TRUE(principal.cargada);
+    const auto guardado = [&](const QString& deLaVista, bool suyas) {
+        QStringList r;
+        for (const Fila& f : con().ObtenerRecordset(QStringLiteral("SELECT NOMBRE, CAMPO, TIPOVISTA FROM TA_VISTAS ORDER BY ID")).todas())
+            if ((f.texto(0).trimmed().compare(deLaVista, Qt::CaseInsensitive) == 0) == suyas) r << f.texto(0).trimmed() + u'|' + f.texto(1).trimmed() + u'|' + f.texto(2).trimmed();
+        return r;
+    };
+    const QString mayoristas = QStringLiteral("La vista Mayoristas ya existe con 2 campos. ¿Desea reemplazarla?");
+    enum Respuesta { Ninguna, Si, No, Enter, Escape };
+    struct Caso { const char* nombre; const char* abierta; const char* tecleado; Respuesta respuesta; QString pregunta; };
+    const Caso casos[] = {
+        {"No", nullptr, "mayoristas", No, mayoristas},
+        {"Enter", nullptr, "mayoristas", Enter, mayoristas},
+        {"Escape", nullptr, "mayoristas", Escape, mayoristas},
+        {"abierta otra", "Señor", "Mayoristas", No, mayoristas},
+        {"otra forma del nombre", nullptr, "SEÑOR", No, QStringLiteral("La vista Señor ya existe con 1 campo. ¿Desea reemplazarla?")},
+        {"Sí", nullptr, "mayoristas", Si, mayoristas},
+        {"abierta con Enter", "SEÑOR", nullptr, Ninguna, QString()},
+        {"nueva", nullptr, "Minoristas", Ninguna, QString()},
+    };
+    for (const Caso& c : casos) {
+        SCOPED_TRACE(c.nombre);
+        dlg.mostrados.clear();
+        QPointer<FrmDefVistas> v = principal.abrir<FrmDefVistas>(QStringLiteral("MNU_VistasDatosAdicionales"), QStringLiteral("FrmDefVistas"));
+        ASSERT_TRUE(v);
+        QComboBox* nombre = v->CmbDefinicion;
+        nombre->setFocus();
+        if (c.abierta) {
+            escribir(nombre, QString::fromUtf8(c.abierta));
+            tecla(nombre, Qt::Key_Return);
+            ASSERT_TRUE(dlg.mostrados.isEmpty()) << dlg.ultimo().toStdString();
+        }
+        if (c.tecleado) {
+            tecla(nombre, Qt::Key_A, QString(), Qt::ControlModifier);
+            escribir(nombre, QString::fromUtf8(c.tecleado));
+        }
+        const QString vista = nombre->currentText();
+        v->cmdAgregarTodos->setFocus();
+        tecla(v->cmdAgregarTodos, Qt::Key_Space);
+        ASSERT_EQ(v->lstSeleccionado->count(), 3);
+        const QStringList suyas = guardado(vista, true), otras = guardado(vista, false);
+
+        std::optional<CajasRespondidasConEnter> cajas;
+        if (c.respuesta == Enter || c.respuesta == Escape) cajas.emplace(c.respuesta == Enter ? Qt::Key_Return : Qt::Key_Escape);
+        if (c.respuesta == Si || c.respuesta == No) dlg.respuestas.enqueue(c.respuesta == Si ? vbYes : vbNo);
+        v->CmdAceptar->setFocus();
+        tecla(v->CmdAceptar, Qt::Key_Space);
+        EXPECT_EQ(cajas ? cajas->textos : dlg.textosMostrados(), c.pregunta.isEmpty() ? QStringList() : QStringList{c.pregunta});
+        if (c.respuesta == Si || c.respuesta == No) {
+            ASSERT_EQ(dlg.mostrados.size(), 1);
+            EXPECT_EQ(dlg.mostrados[0].estilo, vbYesNo | vbQuestion | vbDefaultButton2);
+            EXPECT_EQ(dlg.mostrados[0].titulo, QStringLiteral("Aviso al operador"));
+        }
+        cajas.reset();
+        dlg.respuestas.clear();
+
+        EXPECT_EQ(guardado(vista, false), otras);
+        if (c.respuesta == Ninguna || c.respuesta == Si) {
+            // Replaced whole: the three fields, none of the old beside them.
+            EXPECT_EQ(guardado(vista, true).size(), 3);
+            EXPECT_EQ(vistas::LeerVista(con(), vista).campos.size(), 3);
+            EXPECT_EQ(v->CmbDefinicion->currentText(), QString());
+            EXPECT_EQ(v->lstSeleccionado->count(), 0);
+        } else {
+            EXPECT_EQ(guardado(vista, true), suyas);
+            EXPECT_EQ(v->CmbDefinicion->currentText(), vista);
+            EXPECT_EQ(v->lstSeleccionado->count(), 3);
+        }
+        v->CmdCancelar->setFocus();
+        tecla(v->CmdCancelar, Qt::Key_Space);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+        ASSERT_FALSE(v);
+    }
 }
 
 } // namespace
