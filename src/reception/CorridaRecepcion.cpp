@@ -101,6 +101,16 @@ ResultadoCorrida RecibirInterface(ContextoEmpresa& ctx, const QString& definicio
 
 QString MensajeOtraRecepcion() { return QStringLiteral("Hay otra recepción en proceso; espere a que finalice"); }
 
+QString MensajeRecepcionCancelada(int comprobantes)
+{
+    const QString cancelada = QStringLiteral("Recepción cancelada por el operador: ");
+    if (comprobantes <= 0) return cancelada + QStringLiteral("no se grabó ningún comprobante.");
+    return cancelada
+           + (comprobantes == 1 ? QStringLiteral("se grabó 1 comprobante")
+                                : QStringLiteral("se grabaron %1 comprobantes").arg(comprobantes))
+           + QStringLiteral(". Puede deshacerla en Anulación de Recepción.");
+}
+
 QString MensajeCorridaDetenida(int grabados, int rechazados)
 {
     return QStringLiteral("La recepción se detuvo. Grabados: %1; rechazados: %2 (lo que muestran las listas y el "

@@ -67,6 +67,10 @@ ResultadoCorrida RecibirInterface(ContextoEmpresa& ctx, const QString& definicio
 
 // Refusal of a reception or a cancel while another runs at this station.
 QString MensajeOtraRecepcion();
+// The end of a voucher reception the operator cut short (Fin::Cancelada): that
+// it was cancelled, the vouchers it recorded and, when it recorded any, that
+// the run can be undone in the reception-cancelling window.
+QString MensajeRecepcionCancelada(int comprobantes);
 // The closing line of the message of a run stopped by an error after its log
 // row was written: what it had committed (as its lists and its log row say).
 QString MensajeCorridaDetenida(int grabados, int rechazados);

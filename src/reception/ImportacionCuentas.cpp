@@ -473,14 +473,19 @@ QString MensajeFinCuentas(const ResultadoCorrida& r)
     const QString cuentas = creadas == 0   ? QStringLiteral("No se creó ninguna cuenta")
                             : creadas == 1 ? QStringLiteral("Se creó 1 cuenta")
                                            : QStringLiteral("Se crearon %1 cuentas").arg(creadas);
+    const QString avisos = r.avisos > 0 ? QStringLiteral(" (%1 con aviso)").arg(r.avisos) : QString();
+    const QString lineas = rechazadas == 1 ? QStringLiteral("1 línea fue rechazada")
+                                           : QStringLiteral("%1 líneas fueron rechazadas").arg(rechazadas);
+    if (r.fin == ResultadoCorrida::Fin::Cancelada) {
+        QString m = QStringLiteral("Recepción cancelada por el operador: ") + cuentas.left(1).toLower() + cuentas.mid(1) + avisos;
+        if (rechazadas > 0) m += QStringLiteral("; ") + lineas;
+        return m + (r.avisos > 0 || rechazadas > 0 ? lista : QStringLiteral("."));
+    }
     if (rechazadas <= 0) {
         const QString exito = QStringLiteral("Ha finalizado el proceso con éxito");
         if (r.avisos == 0) return exito;
         return exito + u'\r' + cuentas + QStringLiteral(", %1 con aviso").arg(r.avisos) + lista;
     }
-    const QString avisos = r.avisos > 0 ? QStringLiteral(" (%1 con aviso)").arg(r.avisos) : QString();
-    const QString lineas = rechazadas == 1 ? QStringLiteral("1 línea fue rechazada")
-                                           : QStringLiteral("%1 líneas fueron rechazadas").arg(rechazadas);
     return cuentas + avisos + QStringLiteral("; ") + lineas + lista;
 }
 

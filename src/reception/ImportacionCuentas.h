@@ -94,11 +94,12 @@ QString CondicionIvaNormalizada(const QString& condicion);
 // VAT condition) begins with "<AVISO>": the line is listed among the errors.
 inline bool EsAviso(const QString& mensaje) { return mensaje.startsWith(QLatin1String("<AVISO>")); }
 
-// What a run that went through the file (complete, or stopped by the operator)
-// tells at its end: "Ha finalizado el proceso con éxito" when no line was
-// refused (with the accounts created with a warning, if any, on a second
-// line); otherwise the accounts created and the lines refused. Both point to
-// the list of errors.
+// What a run that went through the file tells at its end: "Ha finalizado el
+// proceso con éxito" when no line was refused (with the accounts created with
+// a warning, if any, on a second line); otherwise the accounts created and the
+// lines refused. Both point to the list of errors. A run the operator stopped
+// (Fin::Cancelada) says so, with the accounts it created (and the lines it
+// refused, if any).
 QString MensajeFinCuentas(const ResultadoCorrida& r);
 
 struct OpcionesCuentas {

@@ -7,6 +7,7 @@
 
 #include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QStringDecoder>
 
 #include <cerrno>
@@ -508,6 +509,15 @@ QString MensajeNoEsTexto(const QString& ruta)
 {
     return QStringLiteral("El archivo ") + nombre(ruta) +
            QStringLiteral(" no es un archivo de texto: no se recibió ninguna línea; elija el archivo a recibir.");
+}
+
+QString MensajeNoEsArchivoComun(const QString& ruta)
+{
+    const QFileInfo f(ruta);
+    if (!f.exists() || f.isFile()) return QString();
+    LectorInterfaz lector(ruta);
+    lector.setSoloTexto(false);
+    return lector.abrir() ? QString() : lector.error();
 }
 
 bool AbrirParaRecibir(LectorInterfaz& lector, QString& rechazo)

@@ -171,6 +171,12 @@ private:
 // The refusal of a file that is not text, naming it.
 QString MensajeNoEsTexto(const QString& ruta);
 
+// Why a name the operator gave cannot be a run's file, told before anything
+// is read: empty when it leads to an ordinary file or to nothing at all;
+// otherwise the refusal abrir() gives, which says what it leads to (a folder,
+// a FIFO, a socket, a device). Nothing that could wait is opened.
+QString MensajeNoEsArchivoComun(const QString& ruta);
+
 // Opens a run's file: true when it can be received; false when it is refused
 // whole as not text (the message in 'rechazo'); throws ErrorVexa 53 with the
 // reader's message when it cannot be read at all.

@@ -132,8 +132,9 @@ bool ProgresoVentana::Actualizar(qint64 hecho, const QString& texto)
         QCoreApplication::processEvents(cuadro_ && cancelable_ ? QEventLoop::AllEvents
                                                                : QEventLoop::ExcludeUserInputEvents);
         pintado_.restart();
-        if (cuadro_ && cancelable_ && cuadro_->wasCanceled()) cancelado_ = true;
     }
+    // A cancel is heard at the first step after it, however it came.
+    if (cuadro_ && cancelable_ && cuadro_->wasCanceled()) cancelado_ = true;
     return !cancelado_;
 }
 
@@ -142,6 +143,7 @@ bool ProgresoVentana::ActualizarTextos(qint64 hecho, const QString& que, const Q
     // Formatting the texts is left to the moments the box is painted.
     if (pintado_.isValid() && pintado_.elapsed() < kMsPintado) {
         hecho_ = hecho;
+        if (cuadro_ && cancelable_ && cuadro_->wasCanceled()) cancelado_ = true;
         return !cancelado_;
     }
     QStringList lineas;

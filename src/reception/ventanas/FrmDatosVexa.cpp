@@ -219,6 +219,9 @@ void frmDatosVexa::ProcesaArchivo(const QString& archivo)
     case ResultadoCorridaVexa::Fin::Anulada:
         dialogos().MsgBox(r.error, plataforma::vbInformation, QStringLiteral("Aviso al operador"));
         break;
+    case ResultadoCorridaVexa::Fin::Cancelada:
+        dialogos().MsgBox(MensajeRecepcionCancelada(r.grabados), plataforma::vbInformation, QStringLiteral("Aviso al operador"));
+        break;
     default:
         dialogos().MsgBox(QStringLiteral("Proceso Finalizado"), plataforma::vbInformation, QStringLiteral("Aviso al operador"));
     }

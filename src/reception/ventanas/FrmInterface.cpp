@@ -60,6 +60,8 @@ void FrmInterface::Procesa_Archivo(const QString& archivo)
         Utilidades::ManejaError(r.errorNumero, r.error, QStringLiteral("Procesa_Archivo"));
     else if (r.fin == ResultadoCorrida::Fin::Rechazada)
         dialogos().MsgBox(r.error, vbInformation, QStringLiteral("Aviso al operador..."));
+    else if (r.fin == ResultadoCorrida::Fin::Cancelada)
+        dialogos().MsgBox(MensajeRecepcionCancelada(r.grabados), vbInformation, QStringLiteral("Aviso al operador"));
     else
         dialogos().MsgBox(QStringLiteral("Proceso Finalizado"), vbInformation, QStringLiteral("Aviso al operador"));
 }

@@ -70,7 +70,11 @@ bool VistaPreviaArchivo::cargar(const QString& archivo)
 QString ErrorArchivo(const QString& valor)
 {
     if (valor.isEmpty()) return QStringLiteral("Debe Informar un archivo");
-    if (!QFileInfo(valor).isFile()) return QStringLiteral("No se ha encontrado el archivo en la ubicación especificada");
+    if (!QFileInfo(valor).isFile()) {
+        // What is there but is no ordinary file is told by what it is, as the run would tell it.
+        const QString queEs = MensajeNoEsArchivoComun(valor);
+        return queEs.isEmpty() ? QStringLiteral("No se ha encontrado el archivo en la ubicación especificada") : queEs;
+    }
     return QString();
 }
 

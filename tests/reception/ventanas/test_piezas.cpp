@@ -117,11 +117,12 @@ TEST_P(PiezasRecepcion, CampoArchivoValidaYElige)
     } casos[] = {
         {QString(), "Debe Informar un archivo"},
         {dir.filePath("no.txt"), "No se ha encontrado el archivo en la ubicación especificada"},
-        {dir.path(), "No se ha encontrado el archivo en la ubicación especificada"}, // a folder
-        {QStringLiteral("/dev/zero"), "No se ha encontrado el archivo en la ubicación especificada"}, // no ordinary file
+        // What is there but is no ordinary file is told by what it is (first line).
+        {dir.path(), "No se puede leer el archivo " + dir.path() + ": es una carpeta"},
+        {QStringLiteral("/dev/zero"), "El archivo /dev/zero es un dispositivo de caracteres, no un archivo de interfaz: elija el archivo a recibir."},
         {a, QString()},
     };
-    for (const auto& c : casos) EXPECT_EQ(ErrorArchivo(c.valor), c.error) << c.valor.toStdString();
+    for (const auto& c : casos) EXPECT_EQ(ErrorArchivo(c.valor).section(u'\n', 0, 0), c.error) << c.valor.toStdString();
 
     class Elector : public plataforma::GuionDialogos {
     public:

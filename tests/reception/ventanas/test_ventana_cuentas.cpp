@@ -195,7 +195,8 @@ TEST_P(VentanaCuentas, CorridaListasEImpresion)
 }
 
 // During the run nothing can be used and the window does not close; the
-// operator cancels from the progress box and confirms with Yes.
+// operator cancels from the progress box and confirms with Yes: the end says
+// the run was cancelled, with the accounts it created.
 TEST_P(VentanaCuentas, DuranteLaCorridaYCancelacion)
 {
     FrmImportacion w(*ctx);
@@ -209,7 +210,6 @@ TEST_P(VentanaCuentas, DuranteLaCorridaYCancelacion)
             auto* cuadro = w.findChild<QProgressDialog*>();
             ASSERT_NE(cuadro, nullptr);
             cuadro->cancel();
-            QThread::msleep(60);
         }
     });
     dialogos.respuestas.enqueue(plataforma::vbYes);
@@ -220,7 +220,7 @@ TEST_P(VentanaCuentas, DuranteLaCorridaYCancelacion)
     ASSERT_GE(t.size(), 2);
     EXPECT_EQ(t[t.size() - 2], "Desea cancelar el proceso?");
     EXPECT_EQ(dialogos.mostrados[t.size() - 2].titulo, "CANCELADO POR EL USUARIO");
-    EXPECT_EQ(t.last(), "Ha finalizado el proceso con éxito");
+    EXPECT_EQ(t.last(), "Recepción cancelada por el operador: se crearon 2 cuentas.");
     EXPECT_EQ(items(w.LstGrabados).size(), 2);
     EXPECT_LT(items(w.LstGrabados).size(), 4);
     EXPECT_TRUE(w.UtilTeb1->isEnabled());

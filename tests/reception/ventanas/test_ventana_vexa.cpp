@@ -1,5 +1,6 @@
 // The commercial-system reception window and the cancel window, driven as the
 // operator would, on both backends with the demo company.
+#include "AnulacionRecepcion.h"
 #include "AyudaRecepcion.h"
 #include "AyudaVexa.h"
 #include "BaseDePrueba.h"
@@ -202,20 +203,21 @@ TEST_P(VentanaVexa, ArchivoVacioYElEjercicioDebeAdmitirAsientos)
 }
 
 // The operator cancels in the progress box and confirms: the voucher being
-// read is not posted; the question is asked with no transaction open.
+// read is not posted; the question is asked with no transaction open; the end
+// says the run was cancelled, with what it recorded.
 TEST_P(VentanaVexa, CancelarLaRecepcion)
 {
     frmDatosVexa w(*ctx);
     QObject::connect(&w, &frmDatosVexa::lineaLeida, &w, [&w](int n) {
         if (n != 5) return;
         if (auto* p = w.findChild<QProgressDialog*>()) p->cancel();
-        QThread::msleep(60); // the box is looked at every 40 ms
     });
     dialogos.respuestas.enqueue(plataforma::vbYes);
     aceptar(w, archivo("c.txt", ventaVexa("1", 720) + ventaVexa("2", 721) + ventaVexa("3", 722)));
     ASSERT_GE(dialogos.mostrados.size(), 2);
     EXPECT_EQ(dialogos.mostrados[dialogos.mostrados.size() - 2].texto, "¿Realmente desea cancelar este proceso?");
-    EXPECT_EQ(dialogos.ultimo(), "Proceso Finalizado");
+    EXPECT_EQ(dialogos.ultimo(), "Recepción cancelada por el operador: se grabó 1 comprobante. Puede deshacerla en "
+                                 "Anulación de Recepción.");
     EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ?", {w.IdRecepcion}), 3);
 }
 
@@ -242,9 +244,8 @@ TEST_P(VentanaVexa, VentanaDeAnulacion)
     ASSERT_TRUE(n2);
     a.TreeView1->setCurrentItem(n2);
     a.nodoElegido(n2);
-    dialogos.respuestas.enqueue(plataforma::vbYes); // "¿Desea continuar?"
-    a.CmdAnular->click();
-    EXPECT_TRUE(dialogos.ultimo().startsWith("No se ha podido actualizar ningún registro")) << dialogos.ultimo().toStdString();
+    a.CmdAnular->click(); // refused: nothing is asked
+    EXPECT_EQ(dialogos.textosMostrados(), QStringList{MensajeSinRegistrosAnulacion()});
     EXPECT_TRUE(nodo(a, QString::number(id2)));
 
     // During another run at this station the cancel is refused.
@@ -252,9 +253,9 @@ TEST_P(VentanaVexa, VentanaDeAnulacion)
     QTreeWidgetItem* n1 = nodo(a, QString::number(id1));
     a.TreeView1->setCurrentItem(n1);
     a.nodoElegido(n1);
-    dialogos.respuestas.enqueue(plataforma::vbYes); // "¿Desea continuar?"
+    dialogos.mostrados.clear();
     a.CmdAnular->click();
-    EXPECT_EQ(dialogos.ultimo(), MensajeOtraRecepcion());
+    EXPECT_EQ(dialogos.textosMostrados(), QStringList{MensajeOtraRecepcion()});
     EXPECT_EQ(contar(con(), "SELECT COUNT(*) FROM MV_ASIENTOS WHERE NRO_TRANSMISION = ?", {id1}), 3);
     // And so is a reception.
     frmDatosVexa w(*ctx);
@@ -448,7 +449,7 @@ TEST_P(VentanaVexa, LaVentanaVuelveAUsarseAlTerminarLaCorrida)
         const char* titulo;
     } casos[] = {
         {Fin::Completa, "Proceso Finalizado", "Aviso al operador"},
-        {Fin::Cancelada, "Proceso Finalizado", "Aviso al operador"},
+        {Fin::Cancelada, "Recepción cancelada por el operador: ", "Aviso al operador"},
         {Fin::Error, "Error: ", "Error de datos!"},
         {Fin::OtraEnCurso, "Hay otra recepción en proceso; espere a que finalice", "Aviso al operador"},
     };
@@ -472,7 +473,6 @@ TEST_P(VentanaVexa, LaVentanaVuelveAUsarseAlTerminarLaCorrida)
             EXPECT_FALSE(w.close());
             if (c.fin == Fin::Cancelada) {
                 if (auto* p = w.findChild<QProgressDialog*>()) p->cancel();
-                QThread::msleep(60); // the box is looked at every 40 ms
                 dialogos.respuestas.enqueue(plataforma::vbYes);
             }
             if (c.fin == Fin::Error) throw std::runtime_error("falla a mitad de la corrida");
