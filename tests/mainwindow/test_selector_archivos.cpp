@@ -290,7 +290,7 @@ TEST_P(SelectorArchivos, LosEnlacesALosArchivosDeLaEmpresaSeRechazanSinSoltarSus
         EXPECT_TRUE(error.contains("es la base de datos de la empresa abierta")) << error.toStdString();
         recepcion::VistaPreviaArchivo vista;
         EXPECT_FALSE(vista.cargar(enlace));
-        EXPECT_EQ(vista.topLevelItemCount(), 0);
+        EXPECT_EQ(vista.model()->rowCount(), 0);
         const plataforma::ResultadoReporte impreso =
             plataforma::reportes().emitir(listado, plataforma::DestinoReporte::Archivo, enlace);
         EXPECT_FALSE(impreso.ok);

@@ -18,6 +18,8 @@
 #include <QTabWidget>
 #include <QVBoxLayout>
 
+#include <algorithm>
+
 namespace vexa::recepcion {
 
 namespace {
@@ -31,38 +33,39 @@ QFont courier()
 
 // ---------------------------------------------------------------------------
 
-VistaPreviaArchivo::VistaPreviaArchivo(QWidget* parent) : QTreeWidget(parent)
+VistaPreviaArchivo::VistaPreviaArchivo(QWidget* parent) : QTreeView(parent), modelo_(new ModeloVistaPrevia(this))
 {
     setRootIsDecorated(false);
     setUniformRowHeights(true);
+    setItemsExpandable(false);
+    setEditTriggers(QAbstractItemView::NoEditTriggers);
     setFont(courier());
+    setModel(modelo_);
     preparar();
 }
 
 void VistaPreviaArchivo::preparar()
 {
-    clear();
-    setColumnCount(2);
-    setHeaderLabels({QStringLiteral("Linea"), QStringLiteral("Contenido")});
+    modelo_->limpiar();
     setColumnWidth(0, 60);
 }
 
 bool VistaPreviaArchivo::cargar(const QString& archivo)
 {
-    clear();
-    if (archivo.isEmpty() || !QFileInfo(archivo).isFile()) return false;
-    // Line by line; a line the reader cannot show is shown by its problem. The
-    // preview shows any file, text or not: the run is the one that refuses it.
-    LectorInterfaz lector(archivo);
-    lector.setSoloTexto(false);
-    if (!lector.abrir()) return false;
-    QList<QTreeWidgetItem*> items;
-    LineaLeida l;
-    while (lector.siguiente(l))
-        items << new QTreeWidgetItem(
-            QStringList{texto::str(l.numero), l.texto.isEmpty() && !l.problema.isEmpty() ? l.problema : l.texto});
-    addTopLevelItems(items);
-    return true;
+    // One pass over the file for where its lines lie; the rows on screen are
+    // read again as they are shown. The preview shows any file, text or not:
+    // the run is the one that refuses it.
+    ventanas::ConCursorEspera cursor;
+    const bool ok = modelo_->cargar(archivo);
+    // The numbers grow down the list: the column takes the last one whole.
+    int ancho = 60;
+    if (const int n = modelo_->rowCount(); n > 0) {
+        QStyleOptionViewItem opcion;
+        initViewItemOption(&opcion);
+        ancho = std::max(ancho, itemDelegate()->sizeHint(opcion, modelo_->index(n - 1, 0)).width());
+    }
+    setColumnWidth(0, ancho);
+    return ok;
 }
 
 // ---------------------------------------------------------------------------
@@ -94,8 +97,9 @@ VistaPreviaArchivo* PonerVistaPrevia(QTabWidget* pestanas, QWidget* pagina, int 
     auto* lista = new VistaPreviaArchivo(pagina);
     lista->setObjectName(QStringLiteral("LstV"));
     (new QVBoxLayout(pagina))->addWidget(lista);
-    QObject::connect(pestanas, &QTabWidget::currentChanged, lista, [indice, alElegir = std::move(alElegir)](int i) {
+    QObject::connect(pestanas, &QTabWidget::currentChanged, lista, [lista, indice, alElegir = std::move(alElegir)](int i) {
         if (i == indice) alElegir();
+        else lista->preparar(); // the file is not kept open behind another tab
     });
     return lista;
 }

@@ -13,6 +13,7 @@
 //   ListasRecepcion::Textos t;                 // captions and print titles
 //   auto* listas = new ListasRecepcion(t, tab);
 //   bloquearEnCorrida({UtilTeb1, CmdBuscar}, {TxtFields[0], TxtFields[1]}, SSTab1, listas);
+#include "ModeloVistaPrevia.h"
 #include "ResultadosRecepcion.h"
 #include "VentanaCorrida.h"
 
@@ -21,7 +22,7 @@
 #include <QObject>
 #include <QPointer>
 #include <QString>
-#include <QTreeWidget>
+#include <QTreeView>
 
 #include <functional>
 #include <vector>
@@ -40,16 +41,22 @@ namespace vexa::recepcion {
 
 // The lines of a file as the preview shows them: column "Linea" (the number as
 // listed, " 1") and "Contenido". A line the reader cannot show is shown by its
-// problem. A file that is missing or cannot be read shows nothing.
-class VistaPreviaArchivo : public QTreeWidget {
+// problem. A file that is missing or cannot be read shows nothing. The view
+// is over ModeloVistaPrevia: loading reads the file once (under the wait
+// cursor) for where its lines lie, and only the rows on screen are read again.
+class VistaPreviaArchivo : public QTreeView {
     Q_OBJECT
 public:
     explicit VistaPreviaArchivo(QWidget* parent = nullptr);
-    // No rows; the two columns with their headers.
+    // No rows (the file closed); the two columns with their headers.
     void preparar();
     // Shows the file's lines (the previous rows go). False when the file is
     // missing or cannot be read (nothing shown).
     bool cargar(const QString& archivo);
+    ModeloVistaPrevia* modelo() const { return modelo_; }
+
+private:
+    ModeloVistaPrevia* modelo_;
 };
 
 // The window's two tabs, "SSTab1": "&Selección de Interface" ('seleccion') and
@@ -57,21 +64,14 @@ public:
 QTabWidget* PonerPestanas(QWidget* ventana, QWidget*& seleccion, QWidget*& vista);
 
 // The preview list on its tab 'pagina' of 'pestanas' (at 'indice'): turning to
-// the tab runs 'alElegir' (which loads the file).
+// the tab runs 'alElegir' (which loads the file); leaving it empties the list,
+// which closes the file.
 VistaPreviaArchivo* PonerVistaPrevia(QTabWidget* pestanas, QWidget* pagina, int indice, std::function<void()> alElegir);
 
 // The check of a window's file field: empty when 'valor' names an existing
 // ordinary file, else the message the operator is shown ("Debe Informar un
 // archivo" when it is empty).
 QString ErrorArchivo(const QString& valor);
-
-// The window's two tabs, "SSTab1": "&Selección de Interface" ('seleccion') and
-// "&Vista Previa" ('vista').
-QTabWidget* PonerPestanas(QWidget* ventana, QWidget*& seleccion, QWidget*& vista);
-
-// The preview list on its tab 'pagina' of 'pestanas' (at 'indice'): turning to
-// the tab runs 'alElegir' (which loads the file).
-VistaPreviaArchivo* PonerVistaPrevia(QTabWidget* pestanas, QWidget* pagina, int indice, std::function<void()> alElegir);
 
 // The check of a window's file field when the operator leaves it: 'archivo'
 // takes the field's trimmed text, the preview tab ('vistaPrevia' of

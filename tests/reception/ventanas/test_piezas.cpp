@@ -11,6 +11,7 @@
 #include <QLineEdit>
 #include <QListView>
 #include <QPushButton>
+#include <QStyle>
 #include <QTabBar>
 #include <QTabWidget>
 #include <QTemporaryDir>
@@ -39,9 +40,17 @@ TEST(VistaPreviaArchivo, MuestraCadaLineaYNadaDeUnArchivoQueNoSePuedeLeer)
     QTemporaryDir dir;
     VistaPreviaArchivo v;
     ASSERT_TRUE(v.cargar(escribir(dir, "a.txt", "uno\r\ndos\nA\xD1O\n")));
-    ASSERT_EQ(v.topLevelItemCount(), 3);
-    EXPECT_EQ(v.topLevelItem(0)->text(0), " 1");
-    EXPECT_EQ(v.topLevelItem(2)->text(1), QString::fromUtf8("AÑO")); // Windows-1252
+    ASSERT_EQ(v.model()->rowCount(), 3);
+    EXPECT_EQ(v.model()->index(0, 0).data().toString(), " 1");
+    EXPECT_EQ(v.model()->index(2, 1).data().toString(), QString::fromUtf8("AÑO")); // Windows-1252
+    // A million lines and more: the last number is shown whole.
+    QByteArray millon;
+    for (int i = 0; i <= 1000000; ++i) millon += "x\n";
+    ASSERT_TRUE(v.cargar(escribir(dir, "millon.txt", millon)));
+    ASSERT_EQ(v.model()->index(1000000, 0).data().toString(), " 1000001");
+    // The style draws an item's text within a margin on each side.
+    const int margen = v.style()->pixelMetric(QStyle::PM_FocusFrameHMargin, nullptr, &v) + 1;
+    EXPECT_GE(v.columnWidth(0), v.fontMetrics().horizontalAdvance(" 1000001") + 2 * margen);
     // Missing, a folder, unreadable, a FIFO, a device: the previous rows go,
     // nothing is shown (and nothing waits for a writer or for an end).
     const QString ilegible = escribir(dir, "b.txt", "x\n");
@@ -53,7 +62,7 @@ TEST(VistaPreviaArchivo, MuestraCadaLineaYNadaDeUnArchivoQueNoSePuedeLeer)
         v.cargar(dir.filePath("a.txt"));
         if (ruta == ilegible && QFile(ruta).open(QIODevice::ReadOnly)) continue; // run as root
         EXPECT_FALSE(v.cargar(ruta)) << ruta.toStdString();
-        EXPECT_EQ(v.topLevelItemCount(), 0) << ruta.toStdString();
+        EXPECT_EQ(v.model()->rowCount(), 0) << ruta.toStdString();
     }
 }
 

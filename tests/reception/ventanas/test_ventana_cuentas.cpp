@@ -116,7 +116,7 @@ TEST_P(VentanaCuentas, AlAbrirYMensajesDeLosCampos)
     EXPECT_FALSE(w.SSTab1->isTabEnabled(1));
     // A missing file shows nothing in the preview.
     w.VistaPrevia(dir.filePath("falta.txt"));
-    EXPECT_EQ(w.LstV->topLevelItemCount(), 0);
+    EXPECT_EQ(w.LstV->model()->rowCount(), 0);
     EXPECT_FALSE(w.SSTab1->isTabEnabled(1));
     // The others keys of the toolbar do nothing.
     for (const char* k : {"NUEVO", "BORRAR", "PLANILLA", "REPORTE", "CANCELAR"}) w.UtilTeb1_ButtonClick(k);

@@ -145,7 +145,7 @@ TEST_P(VentanaVexa, UnaRecepcionConErroresYSuAnulacion)
     w.CampoValida(0);
     ASSERT_TRUE(w.SSTab1->isTabEnabled(1));
     w.SSTab1->setCurrentIndex(1);
-    EXPECT_EQ(w.LstV->topLevelItemCount(), 9);
+    EXPECT_EQ(w.LstV->model()->rowCount(), 9);
     w.SSTab1->setCurrentIndex(0);
     w.CmdGenerar->click();
     EXPECT_EQ(dialogos.ultimo(), "Proceso Finalizado");
@@ -378,24 +378,24 @@ TEST_P(VentanaVexa, VistaPreviaDelArchivo)
     w.CampoValida(0);
     ASSERT_TRUE(w.SSTab1->isTabEnabled(1));
     w.SSTab1->setCurrentIndex(1);
-    ASSERT_EQ(w.LstV->topLevelItemCount(), lineas.size());
-    EXPECT_EQ(w.LstV->headerItem()->text(0), "Linea");
-    EXPECT_EQ(w.LstV->headerItem()->text(1), "Contenido");
+    ASSERT_EQ(w.LstV->model()->rowCount(), lineas.size());
+    EXPECT_EQ(w.LstV->model()->headerData(0, Qt::Horizontal).toString(), "Linea");
+    EXPECT_EQ(w.LstV->model()->headerData(1, Qt::Horizontal).toString(), "Contenido");
     for (int i = 0; i < lineas.size(); ++i) {
-        EXPECT_EQ(w.LstV->topLevelItem(i)->text(0), " " + QString::number(i + 1));
-        EXPECT_EQ(w.LstV->topLevelItem(i)->text(1), lineas[i]);
+        EXPECT_EQ(w.LstV->model()->index(i, 0).data().toString(), " " + QString::number(i + 1));
+        EXPECT_EQ(w.LstV->model()->index(i, 1).data().toString(), lineas[i]);
     }
     // Entering the tab again reads the file afresh.
     w.SSTab1->setCurrentIndex(0);
     QFile::remove(w.ArchivoSeleccionado);
     archivo("p.txt", ventaVexa("1", 752));
     w.SSTab1->setCurrentIndex(1);
-    EXPECT_EQ(w.LstV->topLevelItemCount(), 3);
+    EXPECT_EQ(w.LstV->model()->rowCount(), 3);
     // Esc in the field clears it all.
     w.SSTab1->setCurrentIndex(0);
     QKeyEvent esc(QEvent::KeyPress, Qt::Key_Escape, Qt::NoModifier);
     QCoreApplication::sendEvent(w.TxtFields[0], &esc);
-    EXPECT_EQ(w.LstV->topLevelItemCount(), 0);
+    EXPECT_EQ(w.LstV->model()->rowCount(), 0);
     EXPECT_FALSE(w.SSTab1->isTabEnabled(1));
 }
 

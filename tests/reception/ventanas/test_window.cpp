@@ -563,9 +563,9 @@ TEST_P(VentanaRecepcion, ListaDeInterfacesDialogoDeArchivoYVistaPrevia)
     w.Campo_Valida(1);
     EXPECT_TRUE(w.SSTab1->isTabEnabled(1));
     w.SSTab1->setCurrentIndex(1);
-    ASSERT_EQ(w.LstV->topLevelItemCount(), 3);
-    EXPECT_EQ(w.LstV->topLevelItem(0)->text(0), " 1");
-    EXPECT_EQ(w.LstV->topLevelItem(2)->text(1), lineaCompra(3));
+    ASSERT_EQ(w.LstV->model()->rowCount(), 3);
+    EXPECT_EQ(w.LstV->model()->index(0, 0).data().toString(), " 1");
+    EXPECT_EQ(w.LstV->model()->index(2, 1).data().toString(), lineaCompra(3));
     w.SSTab1->setCurrentIndex(0);
     w.CmdBuscar->click();
     EXPECT_EQ(w.TxtFields[1]->text(), "");
