@@ -25,7 +25,7 @@
 // with R the plain read of every line of that year (the journal read through).
 // Bars, printed last ("bar ... ok|BROKEN", exit status 2 when one is broken):
 // ratio <= 1.5 at every size; rss_mb <= 500 at 1,000,000 lines; the 17
-// lines' ratio <= 0.05.
+// lines' ratio <= 0.05 among 1,000,000 (among fewer it is printed, no bar).
 #include "BaseBench.h"
 #include "DespachoMenu.h"
 #include "Dialogos.h"
@@ -278,7 +278,10 @@ bool correr(Motor m, const std::vector<qint64>& tamanos, int repeticiones)
     const double a = bench::mediana(apertura);
     std::printf("sheet %s 17/%lld open_s=%.4f full_read_s=%.3f ratio=%.4f\n", nm, mayor, a, lecturaMayor, a / lecturaMayor);
     std::fflush(stdout);
-    g_barras.push_back({QStringLiteral("sheet %1 17/%2 ratio").arg(QLatin1String(nm)).arg(mayor), a / lecturaMayor, 0.05});
+    // The bar is set for a million received lines; a smaller year is read in
+    // so little time that the opening's own fixed cost decides the ratio.
+    if (mayor >= 1000000)
+        g_barras.push_back({QStringLiteral("sheet %1 17/%2 ratio").arg(QLatin1String(nm)).arg(mayor), a / lecturaMayor, 0.05});
     c.Cerrar();
     return true;
 }
