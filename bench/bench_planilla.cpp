@@ -27,6 +27,7 @@
 // ratio <= 1.5 at every size; rss_mb <= 500 at 1,000,000 lines; the 17
 // lines' ratio <= 0.05 among 1,000,000 (among fewer it is printed, no bar).
 #include "BaseBench.h"
+#include "Barras.h"
 #include "DespachoMenu.h"
 #include "Dialogos.h"
 #include "InsercionMasiva.h"
@@ -46,12 +47,7 @@ using namespace vexa;
 
 namespace {
 
-struct Barra {
-    QString que;
-    double valor, limite;
-    bool rota() const { return valor > limite; }
-};
-std::vector<Barra> g_barras;
+bench::Barras g_barras;
 
 const char* nombreMotor(Motor m) { return m == Motor::SQLite ? "sqlite" : "postgresql"; }
 
@@ -197,7 +193,7 @@ bool medirMemoria(const DatosConexion& d, Motor m, qint64 lineas)
     const double pico = v[1].toDouble();
     std::printf("sheet %s %lld rss_mb=%.0f rss_mb_before=%.0f\n", nombreMotor(m), lineas, pico, v[0].toDouble());
     std::fflush(stdout);
-    if (lineas >= 1000000) g_barras.push_back({QStringLiteral("sheet %1 %2 rss_mb").arg(QLatin1String(nombreMotor(m))).arg(lineas), pico, 500});
+    if (lineas >= 1000000) g_barras.agregar(QStringLiteral("sheet %1 %2 rss_mb").arg(QLatin1String(nombreMotor(m))).arg(lineas), pico, 500);
     return true;
 }
 
@@ -242,7 +238,7 @@ bool correr(Motor m, const std::vector<qint64>& tamanos, int repeticiones)
             std::printf("sheet %s %lld open_s=%.3f model_s=%.3f read_s=%.3f stream_read_s=%.3f ratio=%.2f model_bytes_per_line=%.1f\n", nm,
                         n, a, bench::mediana(modelo), l, f, ratio, double(bytes) / double(n));
             std::fflush(stdout);
-            g_barras.push_back({QStringLiteral("sheet %1 %2 ratio").arg(QLatin1String(nm)).arg(n), ratio, 1.5});
+            g_barras.agregar(QStringLiteral("sheet %1 %2 ratio").arg(QLatin1String(nm)).arg(n), ratio, 1.5);
             if (n == tamanos.back()) {
                 ordenar(c, sql, p, nm, n);
                 if (!medirMemoria(empresa.datos(), m, n)) return false;
@@ -281,7 +277,7 @@ bool correr(Motor m, const std::vector<qint64>& tamanos, int repeticiones)
     // The bar is set for a million received lines; a smaller year is read in
     // so little time that the opening's own fixed cost decides the ratio.
     if (mayor >= 1000000)
-        g_barras.push_back({QStringLiteral("sheet %1 17/%2 ratio").arg(QLatin1String(nm)).arg(mayor), a / lecturaMayor, 0.05});
+        g_barras.agregar(QStringLiteral("sheet %1 17/%2 ratio").arg(QLatin1String(nm)).arg(mayor), a / lecturaMayor, 0.05);
     c.Cerrar();
     return true;
 }
@@ -293,12 +289,8 @@ int main(int argc, char** argv)
     if (qEnvironmentVariableIsEmpty("QT_QPA_PLATFORM")) qputenv("QT_QPA_PLATFORM", "offscreen");
     QApplication app(argc, argv);
     if (argc >= 4 && qstrcmp(argv[1], "--memoria") == 0) return memoriaHija(argv);
-    std::vector<qint64> tamanos;
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]).toLongLong() > 0) tamanos.push_back(QByteArray(argv[i]).toLongLong());
-    if (tamanos.empty()) tamanos = {100000, 1000000};
-    std::sort(tamanos.begin(), tamanos.end());
-    const int repeticiones = std::max(1, qEnvironmentVariableIsSet("VEXA_BENCH_REPETICIONES") ? qEnvironmentVariableIntValue("VEXA_BENCH_REPETICIONES") : 3);
+    const std::vector<qint64> tamanos = bench::tamanosPedidos(argc, argv, {100000, 1000000});
+    const int repeticiones = bench::repeticionesPedidas();
     // A message would stop the run: counted instead.
     plataforma::DialogosGuion dlg;
     plataforma::instalarDialogos(&dlg);
@@ -312,11 +304,7 @@ int main(int argc, char** argv)
         std::fprintf(stderr, "mensajes: %s\n", qPrintable(dlg.ultimo()));
         bien = false;
     }
-    bool rotas = false;
-    for (const Barra& b : g_barras) {
-        std::printf("bar %s=%.3f <= %.2f %s\n", qPrintable(b.que), b.valor, b.limite, b.rota() ? "BROKEN" : "ok");
-        rotas = rotas || b.rota();
-    }
+    const bool rotas = g_barras.imprimir(3);
     if (!bien) return 1;
     return rotas ? 2 : 0;
 }

@@ -45,6 +45,7 @@
 // 4x25000, 0 = none) sizes the concurrent measurement, repeated at least 3 times; VEXA_BENCH_CAPA=0 leaves the
 // database layer's baseline out (ratio=0.00).
 #include "BaseBench.h"
+#include "Barras.h"
 #include "BenchVexa.h"
 #include "LimiteMotor.h"
 #include "AnulacionRecepcion.h"
@@ -577,21 +578,14 @@ bool concurrente(Motor motor, int corridas, int lineas, int repeticiones, double
     return bien;
 }
 
-// A bar of the benchmark: a ratio or growth measured in this run against its limit.
-struct Barra {
-    QString que;
-    double valor, limite;
-    bool maximo; // the value must not exceed the limit (else: must reach it)
-    bool rota() const { return maximo ? valor > limite : valor < limite; }
-};
-
-std::vector<Barra>& barras()
+// The bars of the run: ratios and growths measured in it against their limits.
+bench::Barras& barras()
 {
-    static std::vector<Barra> b;
+    static bench::Barras b;
     return b;
 }
 
-void barra(const QString& que, double valor, double limite, bool maximo) { barras().push_back({que, valor, limite, maximo}); }
+void barra(const QString& que, double valor, double limite, bool maximo) { barras().agregar(que, valor, limite, maximo); }
 
 // The ratio to the engine's own bulk path: at most 2 on PostgreSQL; at most 1.3
 // on SQLite from 100,000 lines (or vouchers) on. A smaller SQLite run lasts a
@@ -734,12 +728,6 @@ int main(int argc, char** argv)
         }
     }
     // The bars, together at the end; the exit status is 2 when one is broken.
-    bool rotas = false;
-    for (const Barra& b : barras()) {
-        std::printf("bar %s=%.2f %s %.2f %s\n", qPrintable(b.que), b.valor, b.maximo ? "<=" : ">=", b.limite,
-                    b.rota() ? "BROKEN" : "ok");
-        rotas = rotas || b.rota();
-    }
-    if (rotas) return 2;
+    if (barras().imprimir(2)) return 2;
     return 0;
 }

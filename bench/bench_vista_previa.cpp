@@ -15,6 +15,7 @@
 // Bars, printed last ("bar ... ok|BROKEN", exit status 2 when one is broken):
 // ratio <= 3 at every size; rss_mb <= 150 at 1,000,000 lines.
 #include "BaseBench.h"
+#include "Barras.h"
 #include "ContextoEmpresa.h"
 #include "Dialogos.h"
 #include "FrmDatosVexa.h"
@@ -38,12 +39,7 @@ using namespace vexa::recepcion;
 
 namespace {
 
-struct Barra {
-    QString que;
-    double valor, limite;
-    bool rota() const { return valor > limite; }
-};
-std::vector<Barra> g_barras;
+bench::Barras g_barras;
 
 bool escribir(const QString& ruta, qint64 lineas)
 {
@@ -161,7 +157,7 @@ bool medirMemoria(const QString& ruta, qint64 lineas)
     const double pico = v[1].toDouble();
     std::printf("preview %lld rss_mb=%.0f rss_mb_before=%.0f\n", lineas, pico, v[0].toDouble());
     std::fflush(stdout);
-    if (lineas >= 1000000) g_barras.push_back({QStringLiteral("preview %1 rss_mb").arg(lineas), pico, 150});
+    if (lineas >= 1000000) g_barras.agregar(QStringLiteral("preview %1 rss_mb").arg(lineas), pico, 150);
     return true;
 }
 
@@ -204,7 +200,7 @@ bool correr(const std::vector<qint64>& tamanos, int repeticiones)
         std::printf("preview %lld open_s=%.3f model_s=%.3f read_s=%.3f ratio=%.2f index_bytes_per_line=%.1f\n", n, a,
                     bench::mediana(modelo), l, a / l, double(bytes) / double(n));
         std::fflush(stdout);
-        g_barras.push_back({QStringLiteral("preview %1 ratio").arg(n), a / l, 3});
+        g_barras.agregar(QStringLiteral("preview %1 ratio").arg(n), a / l, 3);
         if (n >= 1000000 && !medirMemoria(ruta, n)) return false;
         QFile::remove(ruta);
     }
@@ -222,24 +218,15 @@ int main(int argc, char** argv)
     plataforma::DialogosGuion dlg;
     plataforma::instalarDialogos(&dlg);
     if (argc >= 3 && qstrcmp(argv[1], "--memoria") == 0) return memoriaHija(argv);
-    std::vector<qint64> tamanos;
-    for (int i = 1; i < argc; ++i)
-        if (QByteArray(argv[i]).toLongLong() > 0) tamanos.push_back(QByteArray(argv[i]).toLongLong());
-    if (tamanos.empty()) tamanos = {100000, 1000000};
-    std::sort(tamanos.begin(), tamanos.end());
-    const int repeticiones =
-        std::max(1, qEnvironmentVariableIsSet("VEXA_BENCH_REPETICIONES") ? qEnvironmentVariableIntValue("VEXA_BENCH_REPETICIONES") : 3);
+    const std::vector<qint64> tamanos = bench::tamanosPedidos(argc, argv, {100000, 1000000});
+    const int repeticiones = bench::repeticionesPedidas();
     bool bien = correr(tamanos, repeticiones);
     plataforma::instalarDialogos(nullptr);
     if (!dlg.mostrados.isEmpty()) {
         std::fprintf(stderr, "mensajes: %s\n", qPrintable(dlg.ultimo()));
         bien = false;
     }
-    bool rotas = false;
-    for (const Barra& b : g_barras) {
-        std::printf("bar %s=%.3f <= %.2f %s\n", qPrintable(b.que), b.valor, b.limite, b.rota() ? "BROKEN" : "ok");
-        rotas = rotas || b.rota();
-    }
+    const bool rotas = g_barras.imprimir(3);
     if (!bien) return 1;
     return rotas ? 2 : 0;
 }
