@@ -10,6 +10,7 @@
 #include "BaseRecepcion.h"
 #include "CorridaVexa.h"
 #include "Dialogos.h"
+#include "DialogosVigilados.h"
 #include "FrmAnulRecep.h"
 #include "FrmDatosVexa.h"
 #include "FrmImportacion.h"
@@ -41,17 +42,6 @@ using namespace vexa::recepcion;
 using namespace vexa::prueba;
 
 namespace {
-
-// Boxes answered by script; notes any box shown while a transaction is open.
-class DialogosVigilados : public plataforma::GuionDialogos {
-public:
-    int MsgBox(const QString& texto, int estilo, const QString& titulo) override
-    {
-        if (Conexion::instancia().enTransaccion()) conTransaccion << texto;
-        return GuionDialogos::MsgBox(texto, estilo, titulo);
-    }
-    QStringList conTransaccion;
-};
 
 class AvisosDesdeElMenu : public BaseRecepcion {
 protected:

@@ -7,6 +7,7 @@
 #include "ContextoEmpresa.h"
 #include "CorridaVexa.h"
 #include "Dialogos.h"
+#include "DialogosVigilados.h"
 #include "Entorno.h"
 #include "FrmAnulRecep.h"
 #include "FrmDatosVexa.h"
@@ -40,17 +41,6 @@ using namespace vexa::recepcion;
 using namespace vexa::prueba;
 
 namespace {
-
-// Boxes answered by script; notes any box shown while a transaction is open.
-class DialogosVigilados : public plataforma::GuionDialogos {
-public:
-    int MsgBox(const QString& texto, int estilo, const QString& titulo) override
-    {
-        if (Conexion::instancia().enTransaccion()) conTransaccion << texto;
-        return GuionDialogos::MsgBox(texto, estilo, titulo);
-    }
-    QStringList conTransaccion;
-};
 
 class VentanaVexa : public BaseDePrueba {
 protected:

@@ -5,6 +5,7 @@
 #include "BaseDePrueba.h"
 #include "ContextoEmpresa.h"
 #include "Dialogos.h"
+#include "DialogosVigilados.h"
 #include "Entorno.h"
 #include "Reportes.h"
 #include "EstadoGlobal.h"
@@ -44,19 +45,6 @@ using namespace vexa::prueba;
 using plataforma::vbInformation;
 
 namespace {
-
-// Boxes answered by script; notes any box shown while the connection is inside
-// a transaction (the operator would be looking at it while the run holds the
-// database's write lock).
-class DialogosVigilados : public plataforma::GuionDialogos {
-public:
-    int MsgBox(const QString& texto, int estilo, const QString& titulo) override
-    {
-        if (Conexion::instancia().enTransaccion()) conTransaccion << texto;
-        return GuionDialogos::MsgBox(texto, estilo, titulo);
-    }
-    QStringList conTransaccion;
-};
 
 class VentanaRecepcion : public BaseDePrueba {
 protected:
