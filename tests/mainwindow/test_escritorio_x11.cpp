@@ -20,10 +20,12 @@
 #include <QApplication>
 #include <QHeaderView>
 #include <QPointer>
+#include <QStyleHints>
 #include <QTableView>
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QAbstractButton>
+#include <QAbstractNativeEventFilter>
 #include <QLineEdit>
 #include <QTimer>
 #include <QMessageBox>
@@ -243,10 +245,10 @@ TEST(CerrarExesEnX11, CierraLosReportesYDejaElDiseno)
 
 // ---------------------------------------------------------------- activation
 
-// Waits until the widget's window is the active one (at most a second).
+// Waits until the widget's window is the active one (at most five seconds).
 bool esperarActiva(QWidget& w)
 {
-    QDeadlineTimer plazo(1000);
+    QDeadlineTimer plazo(5000);
     while (!plazo.hasExpired()) {
         QCoreApplication::processEvents();
         if (QApplication::activeWindow() == w.window()) return true;
@@ -363,18 +365,70 @@ xcb_keycode_t codigoDeTecla(xcb_connection_t* c, xcb_keysym_t simbolo)
 }
 
 // Input for a window of the program, sent through the display by another
-// connection (the way the operator's mouse and keyboard reach the program);
-// once this returns the display has queued it for the program.
-void enviarEntrada(xcb_connection_t* c, xcb_window_t w, const std::vector<xcb_key_press_event_t>& eventos)
+// connection (the way the operator's mouse and keyboard reach the program),
+// stamped with the display time 'hora' (ms); once this returns the display has
+// queued it for the program.
+void enviarEntrada(xcb_connection_t* c, xcb_window_t w, const std::vector<xcb_key_press_event_t>& eventos, xcb_timestamp_t hora)
 {
     for (xcb_key_press_event_t e : eventos) {
         e.event = w;
+        e.time = hora;
         e.root = xcb_setup_roots_iterator(xcb_get_setup(c)).data->root;
         e.same_screen = 1;
         xcb_send_event(c, 0, w, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
     }
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // a round trip
 }
+
+// Marks in the stream of events the display sends the program. The display
+// keeps one order for what one client sends, so a mark sent after some input
+// reaches the program after that input: once the mark has arrived, the input
+// before it has been handed to the program, delivered or dropped.
+class MarcasDeEntrada : public QAbstractNativeEventFilter {
+public:
+    explicit MarcasDeEntrada(xcb_connection_t* c) : c_(c), tipo_(atomo(c, "_VEXA_MARCA_PRUEBA"))
+    {
+        destino_.winId(); // a window of the program's own, never shown
+        qApp->installNativeEventFilter(this);
+    }
+    ~MarcasDeEntrada() override { qApp->removeNativeEventFilter(this); }
+
+    // Sends a mark after what 'c' sent before and runs the program's events
+    // until it has arrived (the time limit only keeps a lost mark from hanging
+    // the test).
+    bool esperar()
+    {
+        xcb_client_message_event_t e{};
+        e.response_type = XCB_CLIENT_MESSAGE;
+        e.format = 32;
+        e.window = xcb_window_t(destino_.winId());
+        e.type = tipo_;
+        e.data.data32[0] = ++enviada_;
+        xcb_send_event(c_, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
+        xcb_flush(c_);
+        QDeadlineTimer plazo(30000);
+        while (recibida_ != enviada_ && !plazo.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        QCoreApplication::processEvents(); // what the window system queued before it
+        return recibida_ == enviada_;
+    }
+
+    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
+    {
+        if (tipo != "xcb_generic_event_t") return false;
+        const auto* ev = static_cast<const xcb_generic_event_t*>(mensaje);
+        if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
+        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(ev);
+        if (m->type != tipo_) return false;
+        recibida_ = m->data.data32[0];
+        return true;
+    }
+
+private:
+    xcb_connection_t* c_;
+    xcb_atom_t tipo_;
+    QWidget destino_;
+    uint32_t enviada_ = 0, recibida_ = 0;
+};
 
 // A click on a query sheet's first heading and Escape, given through the
 // display while the sheet loads (sent as it shows: its rows read, the command
@@ -433,13 +487,11 @@ TEST(PlanillaEnX11, LaEntradaDadaMientrasCargaSeDescarta)
          },
          [](const QPointer<QDialog>& d) { return !d || !d->isVisible(); }},
     };
-    // Everything the display holds for the program, taken.
-    const auto tomarLoQueLlego = [] {
-        QGuiApplication::sync();
-        QCoreApplication::processEvents();
-    };
+    MarcasDeEntrada marcas(c);
+    xcb_timestamp_t hora = 1000;
     for (const Caso& caso : casos) {
         SCOPED_TRACE(caso.que);
+        hora += 10 * xcb_timestamp_t(QGuiApplication::styleHints()->mouseDoubleClickInterval());
         struct AlMostrarse : QObject {
             std::function<void(QDialog*)> dar;
             QPointer<QDialog> hoja;
@@ -453,17 +505,25 @@ TEST(PlanillaEnX11, LaEntradaDadaMientrasCargaSeDescarta)
                 return false;
             }
         } durante;
-        durante.dar = [&](QDialog* d) { enviarEntrada(c, xcb_window_t(d->winId()), caso.eventos(d)); };
+        durante.dar = [&](QDialog* d) { enviarEntrada(c, xcb_window_t(d->winId()), caso.eventos(d), hora); };
         qApp->installEventFilter(&durante);
         VisorConsulta::Mostrar(con, QStringLiteral("SELECT NUMERO, NOMBRE FROM LISTA"), {}, QStringLiteral("Lista"));
         qApp->removeEventFilter(&durante);
         QPointer<QDialog> hoja = durante.hoja;
         ASSERT_TRUE(hoja);
-        tomarLoQueLlego();
+        ASSERT_TRUE(marcas.esperar());
         EXPECT_FALSE(caso.actuo(hoja)) << "given while it loaded";
         if (hoja && hoja->isVisible()) {
-            enviarEntrada(c, xcb_window_t(hoja->winId()), caso.eventos(hoja));
-            tomarLoQueLlego();
+            // Keys reach the window the display has made active. With no
+            // window manager here, a sheet shown right after another one was
+            // deleted is not made active by itself: done as a manager would.
+            hoja->activateWindow();
+            ASSERT_TRUE(esperarActiva(*hoja));
+            // Given later, as a person gives it: a click then is not taken
+            // as the second of a double click with the one dropped.
+            hora += 10 * xcb_timestamp_t(QGuiApplication::styleHints()->mouseDoubleClickInterval());
+            enviarEntrada(c, xcb_window_t(hoja->winId()), caso.eventos(hoja), hora);
+            ASSERT_TRUE(marcas.esperar());
             EXPECT_TRUE(caso.actuo(hoja)) << "given with the sheet on the screen";
         }
         delete hoja.data();
