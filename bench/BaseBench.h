@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QDir>
 #include <QFile>
+#include <QProcess>
 #include <QTemporaryDir>
 
 #include <algorithm>
@@ -91,6 +92,29 @@ inline double picoRssMb()
     for (const QByteArray& l : f.readAll().split('\n'))
         if (l.startsWith("VmHWM:")) return l.mid(6).trimmed().split(' ').first().toDouble() / 1024.0;
     return 0;
+}
+
+// Runs this benchmark again in a process of its own with 'argumentos' (its
+// --memoria mode, which prints "<peak MB before> <peak MB after> <rows>"), so
+// that the peak it reads is that of one thing alone. False, with the reason on
+// stderr, when it failed or showed other than 'filas' rows.
+inline bool picoEnOtroProceso(const QStringList& argumentos, qint64 filas, double* antes, double* pico)
+{
+    QProcess p;
+    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
+    p.start(QCoreApplication::applicationFilePath(), argumentos);
+    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
+        std::fprintf(stderr, "la medición de memoria falló\n");
+        return false;
+    }
+    const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
+    if (v.size() != 3 || v[2].toLongLong() != filas) {
+        std::fprintf(stderr, "la medición de memoria no mostró las %lld líneas\n", filas);
+        return false;
+    }
+    *antes = v[0].toDouble();
+    *pico = v[1].toDouble();
+    return true;
 }
 
 // Starts the peak above (VmHWM) afresh from the memory held now, so that a

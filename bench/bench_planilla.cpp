@@ -36,7 +36,6 @@
 
 #include <QApplication>
 #include <QElapsedTimer>
-#include <QProcess>
 #include <QTableView>
 
 #include <algorithm>
@@ -178,20 +177,9 @@ int memoriaHija(char** argv)
 
 bool medirMemoria(const DatosConexion& d, Motor m, qint64 lineas)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memoria"), d.server, d.dbName});
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "la medición de memoria falló\n");
-        return false;
-    }
-    const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-    if (v.size() != 3 || v[2].toLongLong() != lineas) {
-        std::fprintf(stderr, "la medición de memoria no mostró las %lld líneas\n", lineas);
-        return false;
-    }
-    const double pico = v[1].toDouble();
-    std::printf("sheet %s %lld rss_mb=%.0f rss_mb_before=%.0f\n", nombreMotor(m), lineas, pico, v[0].toDouble());
+    double antes = 0, pico = 0;
+    if (!bench::picoEnOtroProceso({QStringLiteral("--memoria"), d.server, d.dbName}, lineas, &antes, &pico)) return false;
+    std::printf("sheet %s %lld rss_mb=%.0f rss_mb_before=%.0f\n", nombreMotor(m), lineas, pico, antes);
     std::fflush(stdout);
     if (lineas >= 1000000) g_barras.agregar(QStringLiteral("sheet %1 %2 rss_mb").arg(QLatin1String(nombreMotor(m))).arg(lineas), pico, 500);
     return true;

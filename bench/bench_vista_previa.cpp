@@ -27,7 +27,6 @@
 #include <QElapsedTimer>
 #include <QFile>
 #include <QLineEdit>
-#include <QProcess>
 #include <QTabWidget>
 
 #include <algorithm>
@@ -142,20 +141,9 @@ int memoriaHija(char** argv)
 
 bool medirMemoria(const QString& ruta, qint64 lineas)
 {
-    QProcess p;
-    p.setProcessChannelMode(QProcess::ForwardedErrorChannel);
-    p.start(QCoreApplication::applicationFilePath(), {QStringLiteral("--memoria"), ruta});
-    if (!p.waitForFinished(-1) || p.exitCode() != 0) {
-        std::fprintf(stderr, "la medición de memoria falló\n");
-        return false;
-    }
-    const QList<QByteArray> v = p.readAllStandardOutput().trimmed().split(' ');
-    if (v.size() != 3 || v[2].toLongLong() != lineas) {
-        std::fprintf(stderr, "la medición de memoria no mostró las %lld líneas\n", lineas);
-        return false;
-    }
-    const double pico = v[1].toDouble();
-    std::printf("preview %lld rss_mb=%.0f rss_mb_before=%.0f\n", lineas, pico, v[0].toDouble());
+    double antes = 0, pico = 0;
+    if (!bench::picoEnOtroProceso({QStringLiteral("--memoria"), ruta}, lineas, &antes, &pico)) return false;
+    std::printf("preview %lld rss_mb=%.0f rss_mb_before=%.0f\n", lineas, pico, antes);
     std::fflush(stdout);
     if (lineas >= 1000000) g_barras.agregar(QStringLiteral("preview %1 rss_mb").arg(lineas), pico, 150);
     return true;
