@@ -170,6 +170,9 @@ TEST_P(SelectorArchivos, ElSelectorEnLaCarpetaDeLaEmpresaNoSueltaSusBloqueos)
     auto* rec = qobject_cast<recepcion::FrmInterface*>(menu->servicios().ventanaAbierta("FrmInterface"));
     ASSERT_TRUE(rec) << g.textosMostrados().join("\n").toStdString();
     rec->TxtFields[1]->setText(texto);
+    // The file's check that the program started runs on a connection of its
+    // own and holds a lock of its own until it ends: counted after it.
+    ASSERT_EQ(con().verificarArchivo(), QString());
 
     con().iniciarTransaccion(false);
     con().Escalar("SELECT COUNT(*) FROM MV_ASIENTOS");
