@@ -15,6 +15,7 @@
 #include "VentanasEscritorio.h"
 #include "VisorConsulta.h"
 #include "frmMDI.h"
+#include "MarcaX11.h"
 
 #include <QElapsedTimer>
 #include <QApplication>
@@ -25,7 +26,6 @@
 #include <QDeadlineTimer>
 #include <QDialog>
 #include <QAbstractButton>
-#include <QAbstractNativeEventFilter>
 #include <QLineEdit>
 #include <QTimer>
 #include <QMessageBox>
@@ -380,54 +380,22 @@ void enviarEntrada(xcb_connection_t* c, xcb_window_t w, const std::vector<xcb_ke
     std::free(xcb_get_input_focus_reply(c, xcb_get_input_focus(c), nullptr)); // a round trip
 }
 
-// Marks in the stream of events the display sends the program. The display
-// keeps one order for what one client sends, so a mark sent after some input
-// reaches the program after that input: once the mark has arrived, the input
-// before it has been handed to the program, delivered or dropped.
-class MarcasDeEntrada : public QAbstractNativeEventFilter {
+// Everything the display already held for the program, handed over: a mark
+// sent on the other program's connection after its input comes back after it
+// (MarcaX11.h), to a window of the program's own that is never shown.
+class MarcasDeEntrada {
 public:
-    explicit MarcasDeEntrada(xcb_connection_t* c) : c_(c), tipo_(atomo(c, "_VEXA_MARCA_PRUEBA"))
-    {
-        destino_.winId(); // a window of the program's own, never shown
-        qApp->installNativeEventFilter(this);
-    }
-    ~MarcasDeEntrada() override { qApp->removeNativeEventFilter(this); }
-
-    // Sends a mark after what 'c' sent before and runs the program's events
-    // until it has arrived (the time limit only keeps a lost mark from hanging
-    // the test).
+    explicit MarcasDeEntrada(xcb_connection_t* c) : c_(c) { destino_.winId(); }
     bool esperar()
     {
-        xcb_client_message_event_t e{};
-        e.response_type = XCB_CLIENT_MESSAGE;
-        e.format = 32;
-        e.window = xcb_window_t(destino_.winId());
-        e.type = tipo_;
-        e.data.data32[0] = ++enviada_;
-        xcb_send_event(c_, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-        xcb_flush(c_);
-        QDeadlineTimer plazo(30000);
-        while (recibida_ != enviada_ && !plazo.hasExpired()) QCoreApplication::processEvents(QEventLoop::AllEvents, 20);
+        const bool llego = plataforma::x11::enviarYEsperar(c_, xcb_window_t(destino_.winId()), 30000);
         QCoreApplication::processEvents(); // what the window system queued before it
-        return recibida_ == enviada_;
-    }
-
-    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
-    {
-        if (tipo != "xcb_generic_event_t") return false;
-        const auto* ev = static_cast<const xcb_generic_event_t*>(mensaje);
-        if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
-        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(ev);
-        if (m->type != tipo_) return false;
-        recibida_ = m->data.data32[0];
-        return true;
+        return llego;
     }
 
 private:
     xcb_connection_t* c_;
-    xcb_atom_t tipo_;
     QWidget destino_;
-    uint32_t enviada_ = 0, recibida_ = 0;
 };
 
 // A click on a query sheet's first heading and Escape, given through the

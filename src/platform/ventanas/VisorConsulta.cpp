@@ -6,9 +6,7 @@
 #include "UtilidadesVentanas.h"
 #include "VentanaCorrida.h"
 
-#include <QAbstractNativeEventFilter>
 #include <QApplication>
-#include <QDeadlineTimer>
 #include <QDialog>
 #include <QEvent>
 #include <QHash>
@@ -16,19 +14,15 @@
 #include <QPointer>
 #include <QStyledItemDelegate>
 #include <QTableView>
-#include <QTimer>
 #include <QVBoxLayout>
 #include <QWindow>
-#include <qguiapplication_platform.h>
 
 #include <algorithm>
 #include <memory>
 #include <optional>
 
 #ifdef VEXA_CON_XCB
-#include <xcb/xcb.h>
-
-#include <cstdlib>
+#include "MarcaX11.h"
 #endif
 
 namespace vexa {
@@ -92,68 +86,19 @@ protected:
     }
 };
 
-#ifdef VEXA_CON_XCB
-// The display sends the program its events in one order, so a message the
-// program sends itself through the display comes back after all the input the
-// display held for it: once it is back, that input has been handed over.
-class MarcaX11 : public QAbstractNativeEventFilter {
-public:
-    MarcaX11(xcb_atom_t tipo, uint32_t numero) : tipo_(tipo), numero_(numero) {}
-    bool nativeEventFilter(const QByteArray& tipo, void* mensaje, qintptr*) override
-    {
-        if (tipo != "xcb_generic_event_t") return false;
-        const auto* ev = static_cast<const xcb_generic_event_t*>(mensaje);
-        if ((ev->response_type & 0x7f) != XCB_CLIENT_MESSAGE) return false;
-        const auto* m = reinterpret_cast<const xcb_client_message_event_t*>(ev);
-        if (m->type != tipo_) return false;
-        if (m->data.data32[0] == numero_) llego = true;
-        return true;
-    }
-    bool llego = false;
-
-private:
-    xcb_atom_t tipo_;
-    uint32_t numero_;
-};
-
 // Runs the program's events until the display has handed over all it held for
 // the program (true), on X11 with a window to send the mark to.
 bool recibirLoQueTieneLaPantalla(QWidget* ventana)
 {
-    auto* x11 = qApp->nativeInterface<QNativeInterface::QX11Application>();
-    if (!x11 || !x11->connection() || !ventana || !ventana->windowHandle()) return false;
-    xcb_connection_t* c = x11->connection();
-    static const xcb_atom_t tipo = [c] {
-        const char nombre[] = "_VEXA_FIN_DE_ENTRADA";
-        xcb_intern_atom_reply_t* r = xcb_intern_atom_reply(c, xcb_intern_atom(c, 0, uint16_t(sizeof nombre - 1), nombre), nullptr);
-        const xcb_atom_t a = r ? r->atom : xcb_atom_t(XCB_ATOM_NONE);
-        std::free(r);
-        return a;
-    }();
-    if (tipo == XCB_ATOM_NONE) return false;
-    static uint32_t cuenta = 0;
-    MarcaX11 marca(tipo, ++cuenta);
-    qApp->installNativeEventFilter(&marca);
-    xcb_client_message_event_t e{};
-    e.response_type = XCB_CLIENT_MESSAGE;
-    e.format = 32;
-    e.window = xcb_window_t(ventana->winId());
-    e.type = tipo;
-    e.data.data32[0] = cuenta;
-    xcb_send_event(c, 0, e.window, XCB_EVENT_MASK_NO_EVENT, reinterpret_cast<const char*>(&e));
-    xcb_flush(c);
-    // The mark comes back at once; the limit only keeps a display that stopped
-    // answering from holding the program.
-    QTimer despertador;
-    despertador.start(100);
-    const QDeadlineTimer plazo(5000);
-    while (!marca.llego && !plazo.hasExpired()) QCoreApplication::processEvents(QEventLoop::WaitForMoreEvents);
-    qApp->removeNativeEventFilter(&marca);
-    return marca.llego;
-}
+#ifdef VEXA_CON_XCB
+    if (!ventana || !ventana->windowHandle()) return false;
+    xcb_connection_t* c = plataforma::x11::conexionPropia();
+    return c && plataforma::x11::enviarYEsperar(c, xcb_window_t(ventana->winId()));
 #else
-bool recibirLoQueTieneLaPantalla(QWidget*) { return false; }
+    Q_UNUSED(ventana);
+    return false;
 #endif
+}
 
 // 'ventana': a window of the program on the screen, if any.
 void descartarEntradaPendiente(QWidget* ventana)
