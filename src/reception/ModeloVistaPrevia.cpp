@@ -18,14 +18,19 @@ ModeloVistaPrevia::ModeloVistaPrevia(QObject* parent) : QAbstractTableModel(pare
 
 ModeloVistaPrevia::~ModeloVistaPrevia() = default;
 
-bool ModeloVistaPrevia::cargar(const QString& archivo)
+void ModeloVistaPrevia::vaciar()
 {
-    beginResetModel();
     lector_.reset();
     posicion_ = {};
     largo_ = {};
     problemas_ = {};
     bytesProblemas_ = 0;
+}
+
+bool ModeloVistaPrevia::cargar(const QString& archivo)
+{
+    beginResetModel();
+    vaciar();
     bool ok = false;
     if (!archivo.isEmpty() && QFileInfo(archivo).isFile()) {
         auto lector = std::make_unique<LectorInterfaz>(archivo);
@@ -52,11 +57,7 @@ bool ModeloVistaPrevia::cargar(const QString& archivo)
 void ModeloVistaPrevia::limpiar()
 {
     beginResetModel();
-    lector_.reset();
-    posicion_ = {};
-    largo_ = {};
-    problemas_ = {};
-    bytesProblemas_ = 0;
+    vaciar();
     endResetModel();
 }
 

@@ -51,6 +51,7 @@ public:
     qint64 bytesOcupados() const;
 
 private:
+    void vaciar(); // no rows, no file, inside a reset
     std::unique_ptr<LectorInterfaz> lector_;
     std::vector<qint64> posicion_; // byte offset of each line's first byte
     std::vector<quint32> largo_;   // bytes of each line, without its end
